@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# One entry point for every set-up step, so a fresh Debian 12 machine needs nothing by hand.
+#   ./dev.sh run    install what is missing, build, start the program
+#   ./dev.sh test   install what is missing, build, run every test
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages_file=packaging/debian-packages.txt
+
+die() { echo "dev.sh: $*" >&2; exit 1; }
+
+install_deps() {
+    local missing=() pkg
+    while read -r pkg; do
+        [ -n "$pkg" ] || continue
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$pkg")
+        fi
+    done < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$packages_file")
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    echo "dev.sh: installing ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || die "need root or sudo to install: ${missing[*]}"
+        sudo=(sudo)
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+}
+
+build() { # preset
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1"
+}
+
+case "${1:-}" in
+run)
+    install_deps
+    build dev
+    exec build/dev/app/hyperbola-quiz
+    ;;
+test)
+    install_deps
+    build dev
+    ctest --preset dev
+    ;;
+deps)
+    install_deps
+    ;;
+*)
+    echo "usage: ./dev.sh run | test | deps" >&2
+    exit 2
+    ;;
+esac
