@@ -13,15 +13,15 @@ inline constexpr int kQuestionCount = 5;
 enum class VerdictCell { Label10, Label11, Label12, Label13, Label14 };
 
 struct Question {
-    int number;                                   // 1..5
-    std::string_view text;                        // lblQuestion
-    std::array<std::string_view, 4> answers;      // captions for answer indices 0..3
-    int shownAnswers;                             // buttons with index below this are visible
-    int rightAnswer;                              // answer index that counts as right
-    int panelHeight;                              // Shape1 height in pixels
-    bool picture;                                 // Image1 visible
-    std::string_view advanceCaption;              // Command1
-    VerdictCell verdictCell;                      // where the verdict goes
+    int number;                              // 1..5
+    std::string_view text;                   // lblQuestion
+    std::array<std::string_view, 4> answers; // captions for answer indices 0..3
+    int shownAnswers;                        // buttons with index below this are visible
+    int rightAnswer;                         // answer index that counts as right
+    int panelHeight;                         // Shape1 height in pixels
+    bool picture;                            // Image1 visible
+    std::string_view advanceCaption;         // Command1
+    VerdictCell verdictCell;                 // where the verdict goes
 };
 
 inline constexpr std::string_view kVerdictRight = "верно";
@@ -36,24 +36,49 @@ inline constexpr std::array<Question, kQuestionCount> kQuestionBank{{
     {1,
      "Коэффициент обратной пропорциональности функции у = 5 / x равен",
      {"5", "1/5", "-5", ""},
-     3, 0, 305, false, kNextCaption, VerdictCell::Label10},
+     3,
+     0,
+     305,
+     false,
+     kNextCaption,
+     VerdictCell::Label10},
     {2,
      "Графиком функции y = k / x является",
      {"парабола", "гипербола", "прямая", ""},
-     3, 1, 370, false, kNextCaption, VerdictCell::Label11},
+     3,
+     1,
+     370,
+     false,
+     kNextCaption,
+     VerdictCell::Label11},
     {3,
      "График функции   y = 5 / x  располагается",
      {"в первой и третьей четверти", "во второй и четвёртой четверти",
       "в первой и четвёртой четверти", "во второй и третьей четверти"},
-     4, 0, 400, false, kNextCaption, VerdictCell::Label12},
+     4,
+     0,
+     400,
+     false,
+     kNextCaption,
+     VerdictCell::Label12},
     {4,
      " Дан график функции у = 2 / x, определите значение функции в точке с координатой x = - 2 ",
      {"1", "-1", "2 ", ""},
-     3, 1, 273, true, kNextCaption, VerdictCell::Label13},
+     3,
+     1,
+     273,
+     true,
+     kNextCaption,
+     VerdictCell::Label13},
     {5,
      "Функция y =  - 3 / x   является",
      {"возрастающей", "убывающей", "", ""},
-     2, 0, 273, false, kResultCaption, VerdictCell::Label14},
+     2,
+     0,
+     273,
+     false,
+     kResultCaption,
+     VerdictCell::Label14},
 }};
 
 // Question by number 1..5.

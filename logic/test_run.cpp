@@ -45,8 +45,8 @@ void TestRun::Advance() {
         putUp(question(q + 1));
     } else {
         results_.setScoreCaption(std::to_string(K));
-        results_.show();
-        test_.hide();
+        results_.showWindow();
+        test_.hideWindow();
     }
 }
 

@@ -10,7 +10,9 @@ namespace quiz {
 // its verdict survives, in the results window.
 class TestRun {
 public:
-    TestRun(TestView &test, ResultsView &results) : test_(test), results_(results) {}
+    TestRun(TestView &test, ResultsView &results)
+        : test_(test)
+        , results_(results) {}
 
     void Start();   // load event of the test window
     void Advance(); // click of the advance button

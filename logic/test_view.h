@@ -17,10 +17,10 @@ public:
     virtual void setAnswerVisible(int index, bool visible) = 0;
     virtual void clearAnswerSelected(int index) = 0;
     [[nodiscard]] virtual bool answerSelected(int index) const = 0;
-    virtual void setPanelHeight(int pixels) = 0;                 // Shape1
-    virtual void setPictureVisible(bool visible) = 0;            // Image1
-    virtual void setAdvanceCaption(std::string_view text) = 0;   // Command1
-    virtual void hide() = 0;
+    virtual void setPanelHeight(int pixels) = 0;               // Shape1
+    virtual void setPictureVisible(bool visible) = 0;          // Image1
+    virtual void setAdvanceCaption(std::string_view text) = 0; // Command1
+    virtual void hideWindow() = 0;
 };
 
 // What the test run may do to the results window. Touching a cell of a window that does
@@ -31,7 +31,7 @@ public:
 
     virtual void setVerdictCaption(VerdictCell cell, std::string_view text) = 0;
     virtual void setScoreCaption(std::string_view text) = 0; // Label3(15)
-    virtual void show() = 0;
+    virtual void showWindow() = 0;                           // modeless
 };
 
 } // namespace quiz

@@ -32,7 +32,7 @@ struct FakeTestView : quiz::TestView {
     void setPanelHeight(int px) override { panelHeight = px; }
     void setPictureVisible(bool v) override { picture = v; }
     void setAdvanceCaption(std::string_view t) override { advance = t; }
-    void hide() override {
+    void hideWindow() override {
         shown = false;
         if (log)
             log->push_back("test.hide");
@@ -58,7 +58,7 @@ struct FakeResultsView : quiz::ResultsView {
         if (log)
             log->push_back("score");
     }
-    void show() override {
+    void showWindow() override {
         shown = true;
         if (log)
             log->push_back("results.show");

@@ -35,8 +35,11 @@ TEST(QuestionBank, PanelHeightsAndRightAnswers) {
         int panel;
         std::string_view right;
     };
-    const Row rows[] = {{305, "5"}, {370, "гипербола"}, {400, "в первой и третьей четверти"},
-                        {273, "-1"}, {273, "возрастающей"}};
+    const Row rows[] = {{305, "5"},
+                        {370, "гипербола"},
+                        {400, "в первой и третьей четверти"},
+                        {273, "-1"},
+                        {273, "возрастающей"}};
     for (int n = 1; n <= kQuestionCount; ++n) {
         const Question &q = question(n);
         EXPECT_EQ(q.panelHeight, rows[n - 1].panel) << n;

@@ -48,8 +48,10 @@ TEST(TestRun, WholeRunsGiveVerdictsAndScore) {
     };
     const Case cases[] = {
         {"all right", {0, 1, 0, 1, 0}, {R, R, R, R, R}, "5"},
-        {"no answers", {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
-         {W, W, W, W, W}, "0"},
+        {"no answers",
+         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+         {W, W, W, W, W},
+         "0"},
         {"all wrong", {1, 0, 3, 2, 1}, {W, W, W, W, W}, "0"},
         {"mixed", {0, 2, std::nullopt, 1, 1}, {R, W, W, R, W}, "2"},
         {"last only", {2, 2, 2, 0, 0}, {W, W, W, W, R}, "1"},
@@ -121,9 +123,8 @@ TEST(TestRun, VerdictsArriveAtEachPressAndTheWindowShowsLast) {
     EXPECT_EQ(f.results.verdicts[0], W); // written at once, window still hidden
     EXPECT_FALSE(f.results.shown);
     f.play({1, 0, 1, 0});
-    const std::vector<std::string> expected{"verdict10", "verdict11", "verdict12", "verdict13",
-                                            "verdict14", "score",     "results.show",
-                                            "test.hide"};
+    const std::vector<std::string> expected{"verdict10", "verdict11", "verdict12",    "verdict13",
+                                            "verdict14", "score",     "results.show", "test.hide"};
     EXPECT_EQ(f.log, expected);
 }
 

@@ -1,0 +1,264 @@
+#include "forms_platform.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quiz::ui;
+
+namespace {
+
+QImage shot(QWidget &w) {
+    QImage img = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    img.setDevicePixelRatio(1.0);
+    return img;
+}
+
+QColor px(const QImage &img, int x, int y) {
+    return img.pixelColor(x, y);
+}
+
+const QColor kWhite(255, 255, 255);
+const QColor kBlack(0, 0, 0);
+const QColor kGrey(192, 192, 192);
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+
+// Every control kind, stacked the way a design lists them (first in front).
+struct SampleForm : Form {
+    Label *front;
+    Label *behind;
+    Label *text;
+    Line *rule;
+    Shape *panel;
+    PictureBox *picture;
+    PushButton *button;
+    AnswerGroup answers{*this, QStringLiteral("optVar")};
+    int loads = 0;
+    static inline QImage image = [] {
+        QImage i(20, 10, QImage::Format_RGB32);
+        i.fill(QColor(0, 200, 0));
+        return i;
+    }();
+
+    explicit SampleForm(QColor back = kWhite)
+        : Form({QStringLiteral("frmSample"), QStringLiteral("Образец"), {300, 200}, back, true}) {
+        button = new PushButton(*this, QStringLiteral("Command1"), {200, 160, 90, 30},
+                                QStringLiteral("Далее"), designFont("MS Sans Serif", 9.75));
+        answers.add(0, {150, 10, 120, 30}, designFont("MS Sans Serif", 9.75));
+        answers.add(1, {150, 50, 120, 30}, designFont("MS Sans Serif", 9.75));
+        answers.add(2, {150, 90, 120, 30}, designFont("MS Sans Serif", 9.75));
+        answers.setCaption(0, QStringLiteral("5"));
+        answers.setCaption(1, QStringLiteral("1/5"));
+        answers.setCaption(2, QStringLiteral("-5"));
+        rule = &addLine({QStringLiteral("Line1"), {0, 100}, {140, 100}, 3, kBlue});
+        front = &addLabel({.name = QStringLiteral("Label1"),
+                           .rect = {10, 10, 40, 20},
+                           .caption = {},
+                           .back = kRed});
+        panel = &addShape(QStringLiteral("Shape1"), {0, 0, 100, 120});
+        behind = &addLabel({.name = QStringLiteral("Label2"),
+                            .rect = {60, 10, 60, 20},
+                            .caption = {},
+                            .back = kBlue});
+        text = &addLabel({.name = QStringLiteral("Label3"),
+                          .rect = {10, 130, 120, 60},
+                          .caption = QStringLiteral("Жж Жж Жж Жж Жж Жж Жж"),
+                          .textColor = kBlack,
+                          .wordWrap = true,
+                          .font = designFont("Arial", 14.25)});
+        picture = &addPicture(QStringLiteral("Image1"), {10, 40, 20, 10},
+                              []() -> const QImage & { return image; });
+    }
+    void load() override { ++loads; }
+};
+
+} // namespace
+
+TEST(FormsPlatform, InvertModeShowsTheInverseOfWhatLiesBeneath) {
+    struct Case {
+        QColor back;
+        QColor expected;
+    };
+    for (const Case &c : {Case{kWhite, kBlack}, Case{kGrey, QColor(63, 63, 63)}}) {
+        SampleForm f(c.back);
+        const QImage img = shot(f);
+        EXPECT_EQ(px(img, 5, 5), c.expected); // inside the panel, border pixel
+        EXPECT_EQ(px(img, 0, 0), c.expected); // the top-left corner is inverted too
+        EXPECT_EQ(px(img, 99, 119), c.expected);
+        EXPECT_EQ(px(img, 100, 5), c.back); // just outside
+        EXPECT_EQ(px(img, 5, 120), c.back);
+    }
+}
+
+TEST(FormsPlatform, StackingOrderFollowsTheListing) {
+    SampleForm f;
+    const QImage img = shot(f);
+    EXPECT_EQ(px(img, 20, 20), kRed);                // listed before the panel: in front
+    EXPECT_EQ(px(img, 70, 20), QColor(255, 255, 0)); // listed after: inverted blue
+    EXPECT_EQ(px(img, 110, 20), kBlue);              // the part beyond the panel keeps its colour
+    EXPECT_EQ(px(img, 70, 100), kBlue);              // line listed first lies over the panel
+    EXPECT_EQ(px(img, 120, 101), kBlue);
+    EXPECT_EQ(px(img, 20, 45), QColor(255, 55, 255)); // picture behind the panel: inverted green
+}
+
+TEST(FormsPlatform, TransparentLabelDrawsOnlyItsTextWrappedInsideItsRectangle) {
+    SampleForm f;
+    const QImage img = shot(f);
+    int inkRows = 0;
+    for (int y = 120; y < 200; ++y) {
+        bool ink = false;
+        for (int x = 0; x < 145; ++x) {
+            const QColor c = px(img, x, y);
+            if (c != kWhite) {
+                ink = true;
+                EXPECT_TRUE(x >= 10 && x < 130 && y >= 130 && y < 190) << x << "," << y;
+            }
+        }
+        inkRows += ink;
+    }
+    EXPECT_GT(inkRows, 30); // wrapped onto more than one line of 19-pixel text
+}
+
+TEST(FormsPlatform, ShapeHeightKeepsTheTopEdge) {
+    SampleForm f;
+    f.panel->setHeight(60);
+    const QImage img = shot(f);
+    EXPECT_EQ(px(img, 5, 0), kBlack);
+    EXPECT_EQ(px(img, 5, 59), kBlack);
+    EXPECT_EQ(px(img, 5, 60), kWhite);
+    EXPECT_EQ(f.panel->bounds(), QRect(0, 0, 100, 60));
+}
+
+TEST(FormsPlatform, AnswerButtonsSelectExclusivelyAndReallyClear) {
+    SampleForm f;
+    f.showForm();
+    AnswerGroup &g = f.answers;
+
+    // Far right of the button, well beside the one-letter caption.
+    QTest::mouseClick(&g.button(0), Qt::LeftButton, {}, QPoint(110, 15));
+    EXPECT_TRUE(g.isSelected(0));
+    QTest::mouseClick(&g.button(0), Qt::LeftButton, {}, QPoint(60, 15));
+    EXPECT_TRUE(g.isSelected(0)); // a second click leaves it selected
+
+    QTest::mouseClick(&g.button(2), Qt::LeftButton, {}, QPoint(100, 5));
+    EXPECT_FALSE(g.isSelected(0));
+    EXPECT_TRUE(g.isSelected(2));
+
+    g.clearSelected(2);
+    EXPECT_FALSE(g.isSelected(2));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(g.isSelected(i));
+    // Exclusivity survives the clearing.
+    QTest::mouseClick(&g.button(1), Qt::LeftButton, {}, QPoint(100, 15));
+    QTest::mouseClick(&g.button(0), Qt::LeftButton, {}, QPoint(100, 15));
+    EXPECT_TRUE(g.isSelected(0));
+    EXPECT_FALSE(g.isSelected(1));
+    f.hideForm();
+}
+
+TEST(FormsPlatform, AnswerButtonsAreOpaqueAndHiddenOnesLeaveNoTrace) {
+    SampleForm f;
+    QImage img = shot(f);
+    // The button at 150,50 lies beyond the panel on white; its corner is window background.
+    EXPECT_EQ(px(img, 268, 52), kWhite);
+    f.answers.setVisible(1, false);
+    img = shot(f);
+    for (int y = 50; y < 80; ++y)
+        for (int x = 150; x < 270; ++x)
+            ASSERT_EQ(px(img, x, y), kWhite) << x << "," << y;
+}
+
+TEST(FormsPlatform, PointsBecomePixelsAt96DpiInFacesWithCyrillic) {
+    struct Case {
+        double points;
+        int pixels;
+    };
+    for (const Case c : {Case{8.25, 11}, Case{9.75, 13}, Case{13.5, 18}, Case{14.25, 19},
+                         Case{15.75, 21}, Case{18, 24}, Case{21.75, 29}, Case{30, 40}}) {
+        EXPECT_EQ(pointsToPixels(c.points), c.pixels) << c.points;
+        const QFont f = designFont("Arial", c.points);
+        EXPECT_EQ(f.pixelSize(), c.pixels);
+        EXPECT_EQ(QFontInfo(f).pixelSize(), c.pixels);
+    }
+    for (const char *family : {"Arial", "MS Sans Serif"}) {
+        const QString mapped = mappedFamily(family);
+        EXPECT_TRUE(QFontDatabase::writingSystems(mapped).contains(QFontDatabase::Cyrillic))
+            << family << " -> " << mapped.toStdString();
+        EXPECT_EQ(QFontInfo(designFont(family, 10)).family(), mapped);
+    }
+    EXPECT_EQ(mappedFamily("Arial"), QStringLiteral("Liberation Sans"));
+    EXPECT_TRUE(designFont("Arial", 18, true).bold());
+}
+
+TEST(FormsPlatform, ResizingMovesNothing) {
+    SampleForm f;
+    const QImage before = shot(f);
+    f.resize(500, 400);
+    const QImage after = shot(f);
+    EXPECT_EQ(after.size(), QSize(500, 400));
+    EXPECT_EQ(after.copy(0, 0, 300, 200), before);
+    EXPECT_EQ(f.button->geometry(), QRect(200, 160, 90, 30));
+}
+
+TEST(FormsPlatform, SlotCreatesOnFirstUseRaisesLoadOnceAndCentres) {
+    int made = 0;
+    FormSlot<SampleForm> slot([&] {
+        ++made;
+        return std::make_unique<SampleForm>();
+    });
+    EXPECT_FALSE(slot.exists());
+    slot().answers.setCaption(0, QStringLiteral("x")); // touching a control creates it
+    EXPECT_TRUE(slot.exists());
+    EXPECT_FALSE(slot().isVisible());
+    slot().showForm();
+    slot().hideForm();
+    slot().showForm();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(slot().loads, 1);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(slot().geometry(), QRect(screen.x() + (screen.width() - 300) / 2,
+                                       screen.y() + (screen.height() - 200) / 2, 300, 200));
+    EXPECT_EQ(slot().answers.button(0).text(), QStringLiteral("x")); // hide keeps values
+    slot().hideForm();
+}
+
+TEST(FormsPlatform, ClosingOneWindowEndsTheProgramClosingEveryWindow) {
+    SampleForm a, b, c;
+    a.showForm();
+    b.showForm();
+    c.hideForm();
+    a.close(); // as through the frame
+    EXPECT_FALSE(a.isVisible());
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_FALSE(c.isVisible());
+}
+
+TEST(FormsPlatform, TabOrderTakesOnlyVisibleButtons) {
+    SampleForm f;
+    f.setTabOrder({&f.answers.button(0), &f.answers.button(1), &f.answers.button(2), f.button});
+    f.answers.setVisible(1, false);
+    f.showForm();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.answers.button(0).setFocus(Qt::TabFocusReason);
+    std::vector<QString> visited;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget()->objectName());
+    }
+    EXPECT_EQ(visited,
+              (std::vector<QString>{QStringLiteral("optVar(2)"), QStringLiteral("Command1"),
+                                    QStringLiteral("optVar(0)")}));
+
+    QSignalSpy clicked(f.button, &QPushButton::clicked);
+    f.button->setFocus();
+    QTest::keyClick(f.button, Qt::Key_Return);
+    QTest::keyClick(f.button, Qt::Key_Space);
+    EXPECT_EQ(clicked.count(), 2);
+    f.hideForm();
+}

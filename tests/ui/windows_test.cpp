@@ -1,0 +1,283 @@
+#include "program.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+using namespace quiz;
+using namespace quiz::ui;
+
+namespace {
+
+QImage shot(QWidget &w) {
+    QImage img = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    img.setDevicePixelRatio(1.0);
+    return img;
+}
+
+// Remembers what a window held at the moment it first came on screen.
+class FirstShow : public QObject {
+public:
+    explicit FirstShow(QWidget &w, std::function<void()> capture)
+        : capture_(std::move(capture)) {
+        w.installEventFilter(this);
+    }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Show && !seen) {
+            seen = true;
+            capture_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> capture_;
+};
+
+void clickStart(Program &p) {
+    QTest::mouseClick(p.frmWelcome().Command1, Qt::LeftButton);
+}
+
+// Clicks at the far right of an answer button, away from its caption.
+void choose(FrmTest &t, int index) {
+    AnswerButton &b = t.optVar.button(index);
+    QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(b.width() - 8, b.height() / 2));
+}
+
+void advance(FrmTest &t) {
+    QTest::mouseClick(t.Command1, Qt::LeftButton);
+}
+
+// The bottom edge of the inverted panel, read from the pixels of its column left of the
+// answer buttons.
+int panelBottom(const QImage &img) {
+    int bottom = -1;
+    for (int y = 48; y < img.height(); ++y)
+        if (img.pixelColor(603, y) == QColor(0, 0, 0))
+            bottom = y + 1;
+    return bottom;
+}
+
+struct PlayCase {
+    const char *name;
+    std::array<std::optional<int>, 5> choices;
+    std::array<const char *, 5> verdicts;
+    const char *score;
+};
+
+const PlayCase kRuns[] = {
+    {"all right", {0, 1, 0, 1, 0}, {"верно", "верно", "верно", "верно", "верно"}, "5"},
+    {"none",
+     {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+     {"неверно", "неверно", "неверно", "неверно", "неверно"},
+     "0"},
+    {"mixed", {2, 1, std::nullopt, 0, 0}, {"неверно", "верно", "неверно", "неверно", "верно"}, "2"},
+};
+
+} // namespace
+
+TEST(Windows, StartShowsOnlyTheWelcomeWindowAndCreatesNothingElse) {
+    Program p;
+    p.start();
+    EXPECT_TRUE(p.frmWelcome().isVisible());
+    EXPECT_FALSE(p.frmTest.exists());
+    EXPECT_FALSE(p.frmResults.exists());
+    EXPECT_EQ(p.frmWelcome().windowTitle(), QStringLiteral("График функции y=k/x"));
+    EXPECT_EQ(p.frmWelcome().size(), QSize(640, 480));
+    EXPECT_EQ(p.frmWelcome().minimumSize(), p.frmWelcome().maximumSize()); // fixed frame
+    EXPECT_FALSE(p.frmWelcome().windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(p.frmWelcome().Label1->caption(),
+              QString::fromUtf8("Тест \"График функции \xD1\x83=k/\xD1\x85\""));
+    EXPECT_EQ(p.frmWelcome().Label3->caption(),
+              QStringLiteral("Вам необходимо отметить переключатель, соответствующий номеру "
+                             "правильного ответа и нажать кнопку Следующий вопрос.   В каждом "
+                             "вопросе правильный ответ только один!"));
+
+    // The welcome pixels: the title's opaque back, a frame line, the background.
+    const QImage img = shot(p.frmWelcome());
+    EXPECT_EQ(img.pixelColor(300, 16), QColor(0, 0, 0));        // Line13
+    EXPECT_EQ(img.pixelColor(104, 350), QColor(0, 0, 0));       // Line2
+    EXPECT_EQ(img.pixelColor(600, 450), QColor(181, 205, 255)); // background
+}
+
+TEST(Windows, WholeRunsShowEachQuestionAsDesignedAndEndOnTheResults) {
+    const int bottoms[] = {353, 418, 448, 321, 321};
+    for (const PlayCase &run : kRuns) {
+        SCOPED_TRACE(run.name);
+        Program p;
+        p.start();
+
+        // What the test window holds when it first comes on screen.
+        QString firstNumber, firstQuestion;
+        std::optional<FirstShow> testShown;
+        // Created by the click; hook the results window as soon as it exists.
+        clickStart(p);
+        FrmTest &t = p.frmTest();
+        EXPECT_TRUE(t.isVisible());
+        EXPECT_FALSE(p.frmWelcome().isVisible());
+        EXPECT_EQ(t.windowTitle(), QStringLiteral("Тест   График функции y=k/x"));
+        EXPECT_EQ(t.size(), QSize(914, 632));
+
+        std::array<QString, 5> verdictsAtShow;
+        QString scoreAtShow;
+        std::optional<FirstShow> resultsShown;
+
+        for (int n = 1; n <= 5; ++n) {
+            SCOPED_TRACE(n);
+            const Question &q = question(n);
+            EXPECT_EQ(t.Label6->caption(), QStringLiteral("Вопрос № %1").arg(n));
+            EXPECT_NE(t.Label6->caption(), QStringLiteral("Вопрос №1"));
+            EXPECT_EQ(t.lblQuestion->caption(), qs(q.text));
+            for (int i = 0; i < 5; ++i) {
+                EXPECT_EQ(t.optVar.button(i).isVisible(), i < q.shownAnswers) << "button " << i;
+                EXPECT_FALSE(t.optVar.isSelected(i));
+                if (i < q.shownAnswers) {
+                    EXPECT_EQ(t.optVar.button(i).text(), qs(q.answers[std::size_t(i)]));
+                }
+            }
+            EXPECT_EQ(t.Image1->isVisible(), n == 4);
+            EXPECT_EQ(t.Command1->text(),
+                      n == 5 ? QStringLiteral("Результат") : QStringLiteral("Следующий вопрос"));
+
+            const QImage img = shot(t);
+            EXPECT_EQ(panelBottom(img), bottoms[n - 1]);
+            // The graph's curve pixel at (-2, -1) shows only with question 4.
+            const QColor curve = img.pixelColor(216 + 134, 168 + 243);
+            EXPECT_EQ(curve.red() > 200 && curve.green() < 150, n == 4);
+
+            if (run.choices[std::size_t(n - 1)])
+                choose(t, *run.choices[std::size_t(n - 1)]);
+            if (n == 1) {
+                advance(t); // first verdict: creates the results window, hidden
+                ASSERT_TRUE(p.frmResults.exists());
+                EXPECT_FALSE(p.frmResults().isVisible());
+                resultsShown.emplace(p.frmResults(), [&] {
+                    for (int i = 0; i < 5; ++i)
+                        verdictsAtShow[std::size_t(i)] =
+                            p.frmResults().verdictCell(VerdictCell(i)).caption();
+                    scoreAtShow = p.frmResults().Label3_15->caption();
+                });
+            } else {
+                advance(t);
+            }
+        }
+
+        FrmResults &r = p.frmResults();
+        EXPECT_TRUE(r.isVisible());
+        EXPECT_FALSE(t.isVisible());
+        EXPECT_FALSE(p.frmWelcome().isVisible());
+        ASSERT_TRUE(resultsShown->seen);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(verdictsAtShow[std::size_t(i)],
+                      QString::fromUtf8(run.verdicts[std::size_t(i)]));
+        EXPECT_EQ(scoreAtShow, QString::fromUtf8(run.score));
+
+        const QImage img = shot(r);
+        EXPECT_EQ(img.pixelColor(260, 300), QColor(63, 63, 63));    // the score box
+        EXPECT_EQ(img.pixelColor(620, 300), QColor(192, 192, 192)); // the background
+        EXPECT_EQ(img.pixelColor(96, 250), QColor(0, 0, 0));        // Line10 over the cells
+        EXPECT_EQ(img.pixelColor(50, 212), roleColor(ColorRole::ActiveBorder));
+        // The white score digit lies in front of the box.
+        bool white = false;
+        for (int y = 224; y < 265; ++y)
+            for (int x = 296; x < 353; ++x)
+                white = white || img.pixelColor(x, y) == QColor(255, 255, 255);
+        EXPECT_TRUE(white);
+
+        QTest::mouseClick(r.Command2, Qt::LeftButton); // Exit closes every window
+        EXPECT_FALSE(r.isVisible());
+    }
+}
+
+TEST(Windows, TheFirstShownTestWindowNeverShowsItsDesignTexts) {
+    Program p;
+    p.start();
+    // Watch every Show of a top-level widget until the test window appears.
+    struct Watch : QObject {
+        QString number, question;
+        bool seen = false;
+        bool eventFilter(QObject *o, QEvent *e) override {
+            if (e->type() == QEvent::Show && o->objectName() == QStringLiteral("frmTest") &&
+                !seen) {
+                auto *t = static_cast<FrmTest *>(o);
+                number = t->Label6->caption();
+                question = t->lblQuestion->caption();
+                seen = true;
+            }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    clickStart(p);
+    qApp->removeEventFilter(&watch);
+    ASSERT_TRUE(watch.seen);
+    EXPECT_EQ(watch.number, QStringLiteral("Вопрос № 1"));
+    EXPECT_EQ(watch.question, qs(question(1).text));
+}
+
+TEST(Windows, ResultsTextsAndTheStaticTable) {
+    Program p;
+    FrmResults &r = p.frmResults();
+    EXPECT_FALSE(r.isVisible());
+    EXPECT_EQ(r.windowTitle(), QStringLiteral("Результаты"));
+    EXPECT_EQ(r.size(), QSize(649, 480));
+    EXPECT_EQ(r.Label3_14->caption(), QStringLiteral(" Правильных ответов"));
+    EXPECT_EQ(r.Label1->caption(), QStringLiteral("номер вопрса"));
+    EXPECT_EQ(r.Label4->caption(), QStringLiteral("вы ответили"));
+    const std::vector<Label *> numbers{r.Label5, r.Label6, r.Label7, r.Label8, r.Label9};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(numbers[std::size_t(i)]->caption(), QString::number(i + 1));
+    // White title text on the grey, and the box inverted beneath the empty score cell.
+    const QImage img = shot(r);
+    int white = 0;
+    for (int y = 32; y < 89; ++y)
+        for (int x = 112; x < 545; ++x)
+            white += img.pixelColor(x, y) == QColor(255, 255, 255);
+    EXPECT_GT(white, 500);
+    EXPECT_EQ(img.pixelColor(324, 244), QColor(63, 63, 63));
+}
+
+TEST(Windows, ResizingMovesNothing) {
+    Program p;
+    p.start();
+    clickStart(p);
+    for (Form *f : std::initializer_list<Form *>{&p.frmTest(), &p.frmResults()}) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        const QSize design = f->size();
+        const QImage before = shot(*f);
+        f->resize(design + QSize(200, 150));
+        EXPECT_EQ(shot(*f).copy(QRect(QPoint(0, 0), design)), before);
+        f->resize(design - QSize(100, 100));
+        f->resize(design);
+        EXPECT_EQ(shot(*f), before);
+    }
+    EXPECT_EQ(p.frmTest().Command1->geometry(), QRect(32, 496, 145, 41));
+    EXPECT_EQ(p.frmTest().optVar.button(3).geometry(), QRect(608, 280, 265, 65));
+}
+
+TEST(Windows, TestWindowFocusMovesAmongVisibleButtonsInDesignOrder) {
+    Program p;
+    p.start();
+    clickStart(p);
+    FrmTest &t = p.frmTest();
+    QApplication::setActiveWindow(&t);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+    t.optVar.button(0).setFocus(Qt::TabFocusReason);
+    std::vector<QString> visited;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget()->objectName());
+    }
+    const std::vector<QString> expected{QStringLiteral("optVar(1)"), QStringLiteral("optVar(2)"),
+                                        QStringLiteral("Command1"), QStringLiteral("optVar(0)"),
+                                        QStringLiteral("optVar(1)")};
+    EXPECT_EQ(visited, expected);
+}

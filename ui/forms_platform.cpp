@@ -1,0 +1,415 @@
+#include "forms_platform.h"
+
+#include "pictures.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace quiz::ui {
+
+// ---- colours and fonts ------------------------------------------------------------------
+
+QColor roleColor(ColorRole role) {
+    switch (role) {
+    case ColorRole::WindowBackground:
+        return {255, 255, 255};
+    case ColorRole::WindowText:
+    case ColorRole::ButtonText:
+    case ColorRole::TitleBarText:
+        return {0, 0, 0};
+    case ColorRole::ActiveBorder:
+        return {212, 208, 200};
+    case ColorRole::InactiveBorder:
+        return {226, 224, 236};
+    case ColorRole::ScrollBar:
+        return {200, 200, 200};
+    }
+    return {0, 0, 0};
+}
+
+int pointsToPixels(double points) {
+    return static_cast<int>(std::lround(points * 96.0 / 72.0));
+}
+
+QString qs(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QString mappedFamily(std::string_view family) {
+    static std::map<std::string, QString, std::less<>> cache;
+    if (auto it = cache.find(family); it != cache.end())
+        return it->second;
+
+    // Liberation Sans is metric-compatible with Arial; the old bitmap dialog face has no
+    // scalable Linux twin, and Liberation Sans is the closest in width.
+    QString wanted = qs(family);
+    if (family == "Arial" || family == "MS Sans Serif")
+        wanted = QStringLiteral("Liberation Sans");
+
+    auto hasCyrillic = [](const QString &f) {
+        return QFontDatabase::writingSystems(f).contains(QFontDatabase::Cyrillic);
+    };
+    QString chosen = wanted;
+    if (!hasCyrillic(chosen)) {
+        chosen = QStringLiteral("DejaVu Sans");
+        if (!hasCyrillic(chosen))
+            chosen = wanted; // nothing better installed: let fontconfig pick
+    }
+    cache.emplace(std::string(family), chosen);
+    return chosen;
+}
+
+QFont designFont(std::string_view family, double points, bool bold) {
+    QFont font(mappedFamily(family));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pointsToPixels(points));
+    font.setBold(bold);
+    return font;
+}
+
+QFont dialogFont() {
+    return designFont("MS Sans Serif", 8.25);
+}
+
+namespace {
+bool g_ending = false;
+} // namespace
+
+void initPlatform(QApplication &app) {
+    // One look on every desktop: the layout is drawn for a light theme.
+    if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(style);
+    QPalette palette = QApplication::style()->standardPalette();
+    palette.setColor(QPalette::ButtonText, roleColor(ColorRole::ButtonText));
+    palette.setColor(QPalette::WindowText, roleColor(ColorRole::WindowText));
+    QApplication::setPalette(palette);
+    QApplication::setFont(dialogFont());
+    // Closing and ending are the forms' business, not "last window closed".
+    app.setQuitOnLastWindowClosed(false);
+}
+
+void endProgram() {
+    if (g_ending)
+        return;
+    g_ending = true;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (qobject_cast<Form *>(w))
+            w->close();
+    g_ending = false;
+    QCoreApplication::exit(0);
+}
+
+// ---- painted controls --------------------------------------------------------------------
+
+Item::Item(Form &form, QString name)
+    : form_(form)
+    , name_(std::move(name)) {}
+
+void Item::setVisible(bool visible) {
+    if (visible == visible_)
+        return;
+    visible_ = visible;
+    form_.update(bounds());
+}
+
+void Item::changed(const QRect &before) {
+    form_.update(before.united(bounds()));
+}
+
+Label::Label(Form &form, LabelDesign design)
+    : Item(form, design.name)
+    , d_(std::move(design)) {
+    setCaption(d_.caption);
+}
+
+void Label::setCaption(const QString &caption) {
+    const QRect before = rect_;
+    d_.caption = caption;
+    if (d_.autoSize) {
+        const QFontMetrics fm(d_.font);
+        rect_ = QRect(d_.rect.topLeft(), QSize(fm.horizontalAdvance(caption), fm.height()));
+    } else {
+        rect_ = d_.rect;
+    }
+    changed(before);
+}
+
+QRect Label::bounds() const {
+    return rect_;
+}
+
+void Label::paint(QPainter &p) const {
+    if (d_.back)
+        p.fillRect(rect_, *d_.back);
+    if (d_.caption.isEmpty())
+        return;
+    p.setFont(d_.font);
+    p.setPen(d_.textColor);
+    int flags = static_cast<int>(d_.alignment);
+    if (!(d_.alignment & Qt::AlignVertical_Mask))
+        flags |= Qt::AlignTop;
+    if (d_.wordWrap)
+        flags |= Qt::TextWordWrap;
+    p.drawText(rect_, flags, d_.caption);
+}
+
+Line::Line(Form &form, LineDesign design)
+    : Item(form, design.name)
+    , d_(std::move(design)) {}
+
+QRect Line::bounds() const {
+    return QRect(d_.from, d_.to).normalized().adjusted(-d_.width, -d_.width, d_.width, d_.width);
+}
+
+void Line::paint(QPainter &p) const {
+    p.setPen(QPen(d_.color, d_.width, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(d_.from, d_.to);
+}
+
+Shape::Shape(Form &form, QString name, QRect rect)
+    : Item(form, std::move(name))
+    , rect_(rect) {}
+
+void Shape::setHeight(int pixels) {
+    const QRect before = rect_;
+    rect_.setHeight(pixels);
+    changed(before);
+}
+
+void Shape::paint(QPainter &p) const {
+    // fillRect, not drawRect: a pen would invert the top and left border twice.
+    p.setCompositionMode(QPainter::RasterOp_NotDestination);
+    p.fillRect(rect_, Qt::black);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+PictureBox::PictureBox(Form &form, QString name, QRect rect,
+                       std::function<const QImage &()> picture)
+    : Item(form, std::move(name))
+    , rect_(rect)
+    , picture_(std::move(picture)) {}
+
+void PictureBox::paint(QPainter &p) const {
+    const QImage &image = picture_();
+    p.drawImage(rect_.topLeft(), image, QRect(QPoint(0, 0), rect_.size()));
+}
+
+// ---- widget controls ----------------------------------------------------------------------
+
+PushButton::PushButton(Form &form, const QString &name, QRect rect, const QString &caption,
+                       const QFont &font)
+    : QPushButton(caption, &form) {
+    setObjectName(name);
+    setGeometry(rect);
+    setFont(font);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoDefault(false);
+}
+
+void PushButton::keyPressEvent(QKeyEvent *event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+AnswerButton::AnswerButton(Form &form, const QString &name, QRect rect, const QFont &font)
+    : QRadioButton(&form) {
+    setObjectName(name);
+    setGeometry(rect);
+    setFont(font);
+    setFocusPolicy(Qt::StrongFocus);
+    // Opaque over the whole rectangle: the inverted panel lies beneath.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, roleColor(ColorRole::WindowBackground));
+    pal.setColor(QPalette::WindowText, roleColor(ColorRole::WindowText));
+    setPalette(pal);
+    setBackgroundRole(QPalette::Window);
+    setAutoFillBackground(true);
+}
+
+bool AnswerButton::hitButton(const QPoint &pos) const {
+    return rect().contains(pos);
+}
+
+void AnswerButton::focusInEvent(QFocusEvent *event) {
+    QRadioButton::focusInEvent(event);
+    if (QButtonGroup *g = group())
+        for (QAbstractButton *b : g->buttons())
+            b->setFocusPolicy(Qt::StrongFocus);
+}
+
+AnswerGroup::AnswerGroup(Form &form, QString name)
+    : form_(form)
+    , name_(std::move(name))
+    , group_(new QButtonGroup(&form)) {
+    group_->setExclusive(true);
+}
+
+AnswerButton &AnswerGroup::add(int index, QRect rect, const QFont &font) {
+    auto *b = new AnswerButton(form_, QStringLiteral("%1(%2)").arg(name_).arg(index), rect, font);
+    group_->addButton(b, index);
+    const auto i = static_cast<std::size_t>(index);
+    if (buttons_.size() <= i)
+        buttons_.resize(i + 1, nullptr);
+    buttons_[i] = b;
+    return *b;
+}
+
+AnswerButton &AnswerGroup::button(int index) const {
+    return *buttons_.at(static_cast<std::size_t>(index));
+}
+
+void AnswerGroup::setCaption(int index, const QString &caption) {
+    button(index).setText(caption);
+}
+
+void AnswerGroup::setVisible(int index, bool visible) {
+    button(index).setVisible(visible);
+}
+
+void AnswerGroup::clearSelected(int index) {
+    AnswerButton &b = button(index);
+    if (!b.isChecked())
+        return;
+    // An exclusive group ignores unchecking its checked button.
+    group_->setExclusive(false);
+    b.setChecked(false);
+    group_->setExclusive(true);
+}
+
+bool AnswerGroup::isSelected(int index) const {
+    return button(index).isChecked();
+}
+
+// ---- windows ------------------------------------------------------------------------------
+
+namespace {
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
+                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+} // namespace
+
+Form::Form(const FormDesign &design)
+    : QWidget(nullptr, kWindowFlags)
+    , background_(design.background) {
+    setObjectName(design.name);
+    setWindowTitle(design.caption);
+    setWindowIcon(windowIcon());
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent); // paintEvent covers every pixel
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, background_);
+    setPalette(pal);
+    if (design.resizable)
+        resize(design.clientSize);
+    else
+        setFixedSize(design.clientSize);
+}
+
+Form::~Form() = default;
+
+void Form::showForm() {
+    if (!placed_) {
+        placed_ = true;
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            // Client area centred; QRect::center() would be a pixel off.
+            const QRect g = screen->geometry();
+            setGeometry(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2,
+                        width(), height());
+        }
+    }
+    show();
+    // Without a window manager nothing else gives the window the keyboard.
+    activateWindow();
+}
+
+void Form::hideForm() {
+    hide();
+}
+
+Label &Form::addLabel(LabelDesign design) {
+    auto item = std::make_unique<Label>(*this, std::move(design));
+    Label &ref = *item;
+    items_.push_back(std::move(item));
+    return ref;
+}
+
+Line &Form::addLine(LineDesign design) {
+    auto item = std::make_unique<Line>(*this, std::move(design));
+    Line &ref = *item;
+    items_.push_back(std::move(item));
+    return ref;
+}
+
+Shape &Form::addShape(const QString &name, QRect rect) {
+    auto item = std::make_unique<Shape>(*this, name, rect);
+    Shape &ref = *item;
+    items_.push_back(std::move(item));
+    return ref;
+}
+
+PictureBox &Form::addPicture(const QString &name, QRect rect,
+                             std::function<const QImage &()> picture) {
+    auto item = std::make_unique<PictureBox>(*this, name, rect, std::move(picture));
+    PictureBox &ref = *item;
+    items_.push_back(std::move(item));
+    return ref;
+}
+
+Item *Form::item(const QString &name) const {
+    for (const auto &i : items_)
+        if (i->name() == name)
+            return i.get();
+    return nullptr;
+}
+
+void Form::setTabOrder(std::initializer_list<QWidget *> order) {
+    QWidget *previous = nullptr;
+    for (QWidget *w : order) {
+        if (w->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+void Form::paintEvent(QPaintEvent *event) {
+    QPainter p(this);
+    const QRect area = event->rect();
+    p.fillRect(area, background_);
+    // Last listed lies at the back, so it is painted first.
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        const Item &item = **it;
+        if (item.isVisible() && item.bounds().intersects(area))
+            item.paint(p);
+    }
+}
+
+void Form::closeEvent(QCloseEvent *event) {
+    event->accept();
+    // A window closed through its frame ends the program: nothing may be left running
+    // with no window on screen.
+    if (!g_ending)
+        endProgram();
+}
+
+} // namespace quiz::ui

@@ -1,0 +1,279 @@
+#pragma once
+
+// A thin forms layer over Qt Widgets: windows laid out in exact pixels, with labels, lines,
+// filled rectangles and picture boxes that the window paints itself in its design's stacking
+// order, and push buttons and answer buttons as real widgets above them.
+
+#include <QButtonGroup>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QLine>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+class QApplication;
+
+namespace quiz::ui {
+
+// ---- colours and fonts ------------------------------------------------------------------
+
+// Desktop colour roles. The designs are drawn for a light desktop, so these are fixed rather
+// than taken from the current theme.
+enum class ColorRole {
+    WindowBackground,
+    WindowText,
+    ButtonText,
+    TitleBarText,
+    ActiveBorder,
+    InactiveBorder,
+    ScrollBar,
+};
+QColor roleColor(ColorRole role);
+
+// Points to pixels at 96 dpi, whatever the screen says.
+int pointsToPixels(double points);
+
+// A design font ("Arial", "MS Sans Serif") mapped to an installed face that has Cyrillic.
+QFont designFont(std::string_view family, double points, bool bold = false);
+
+// The desktop's default dialog font: "MS Sans Serif" 8.25 pt.
+QFont dialogFont();
+
+// The face a design family maps to on this machine.
+QString mappedFamily(std::string_view family);
+
+// Style, palette and quit behaviour for the whole program. Call once after QApplication.
+void initPlatform(QApplication &app);
+
+// Closes every window, shown or hidden, and ends the program with status 0.
+void endProgram();
+
+QString qs(std::string_view utf8);
+
+class Form;
+
+// ---- painted controls --------------------------------------------------------------------
+
+class Item {
+public:
+    Item(Form &form, QString name);
+    virtual ~Item() = default;
+    Item(const Item &) = delete;
+    Item &operator=(const Item &) = delete;
+
+    [[nodiscard]] const QString &name() const { return name_; }
+    [[nodiscard]] bool isVisible() const { return visible_; }
+    void setVisible(bool visible);
+
+    [[nodiscard]] virtual QRect bounds() const = 0;
+    virtual void paint(QPainter &p) const = 0;
+
+protected:
+    // Repaints what the item covered before a change and what it covers now.
+    void changed(const QRect &before);
+    [[nodiscard]] Form &form() const { return form_; }
+
+private:
+    Form &form_;
+    QString name_;
+    bool visible_ = true;
+};
+
+struct LabelDesign {
+    QString name;
+    QRect rect;
+    QString caption;
+    QColor textColor = roleColor(ColorRole::ButtonText);
+    std::optional<QColor> back; // none: transparent
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool wordWrap = true;  // text wraps at the label's width
+    bool autoSize = false; // the label takes the size of its text
+    QFont font = dialogFont();
+};
+
+class Label final : public Item {
+public:
+    Label(Form &form, LabelDesign design);
+
+    [[nodiscard]] const QString &caption() const { return d_.caption; }
+    void setCaption(const QString &caption);
+    [[nodiscard]] const LabelDesign &design() const { return d_; }
+
+    [[nodiscard]] QRect bounds() const override;
+    void paint(QPainter &p) const override;
+
+private:
+    LabelDesign d_;
+    QRect rect_;
+};
+
+struct LineDesign {
+    QString name;
+    QPoint from;
+    QPoint to;
+    int width = 1;
+    QColor color = roleColor(ColorRole::WindowText);
+};
+
+class Line final : public Item {
+public:
+    Line(Form &form, LineDesign design);
+    [[nodiscard]] QRect bounds() const override;
+    void paint(QPainter &p) const override;
+
+private:
+    LineDesign d_;
+};
+
+// A filled rectangle in invert mode: every pixel it covers shows the inverse of what lies
+// beneath it.
+class Shape final : public Item {
+public:
+    Shape(Form &form, QString name, QRect rect);
+    void setHeight(int pixels); // the top edge stays put
+    [[nodiscard]] QRect bounds() const override { return rect_; }
+    void paint(QPainter &p) const override;
+
+private:
+    QRect rect_;
+};
+
+// A picture at its natural size. The picture is asked for only when it is first painted.
+class PictureBox final : public Item {
+public:
+    PictureBox(Form &form, QString name, QRect rect, std::function<const QImage &()> picture);
+    [[nodiscard]] QRect bounds() const override { return rect_; }
+    void paint(QPainter &p) const override;
+
+private:
+    QRect rect_;
+    std::function<const QImage &()> picture_;
+};
+
+// ---- widget controls ----------------------------------------------------------------------
+
+class PushButton final : public QPushButton {
+    Q_OBJECT
+public:
+    PushButton(Form &form, const QString &name, QRect rect, const QString &caption,
+               const QFont &font);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override; // Return presses it too
+};
+
+class AnswerButton final : public QRadioButton {
+    Q_OBJECT
+public:
+    AnswerButton(Form &form, const QString &name, QRect rect, const QFont &font);
+
+protected:
+    // The whole rectangle takes the click, not just the indicator and the text.
+    [[nodiscard]] bool hitButton(const QPoint &pos) const override;
+    // Qt takes Tab focus away from the other buttons of a group; every answer stays a stop.
+    void focusInEvent(QFocusEvent *event) override;
+};
+
+// An indexed, exclusive group of answer buttons.
+class AnswerGroup {
+public:
+    AnswerGroup(Form &form, QString name);
+
+    AnswerButton &add(int index, QRect rect, const QFont &font);
+    [[nodiscard]] AnswerButton &button(int index) const;
+    [[nodiscard]] int count() const { return static_cast<int>(buttons_.size()); }
+
+    void setCaption(int index, const QString &caption);
+    void setVisible(int index, bool visible);
+    void clearSelected(int index);
+    [[nodiscard]] bool isSelected(int index) const;
+
+private:
+    Form &form_;
+    QString name_;
+    QButtonGroup *group_;
+    std::vector<AnswerButton *> buttons_; // by index; owned by the form
+};
+
+// ---- windows ------------------------------------------------------------------------------
+
+struct FormDesign {
+    QString name;
+    QString caption;
+    QSize clientSize;
+    QColor background = roleColor(ColorRole::WindowBackground);
+    bool resizable = false;
+};
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(const FormDesign &design);
+    ~Form() override;
+
+    // Show modeless; centred on the screen the first time.
+    void showForm();
+    void hideForm();
+
+    // Painted controls, in their design's listing order: the first added lies in front.
+    Label &addLabel(LabelDesign design);
+    Line &addLine(LineDesign design);
+    Shape &addShape(const QString &name, QRect rect);
+    PictureBox &addPicture(const QString &name, QRect rect,
+                           std::function<const QImage &()> picture);
+
+    [[nodiscard]] const std::vector<std::unique_ptr<Item>> &items() const { return items_; }
+    [[nodiscard]] Item *item(const QString &name) const;
+
+    // Keyboard focus order; widgets that take no focus are left out.
+    void setTabOrder(std::initializer_list<QWidget *> order);
+
+    [[nodiscard]] QColor background() const { return background_; }
+
+    // Load event: raised once, when the window is created, before it first comes on screen.
+    virtual void load() {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    std::vector<std::unique_ptr<Item>> items_;
+    QColor background_;
+    bool placed_ = false;
+};
+
+// A window that exists at most once and is created on first use; creating it raises its
+// load event before it can come on screen.
+template <typename F>
+class FormSlot {
+public:
+    explicit FormSlot(std::function<std::unique_ptr<F>()> make)
+        : make_(std::move(make)) {}
+
+    F &operator()() {
+        if (!form_) {
+            form_ = make_();
+            form_->load();
+        }
+        return *form_;
+    }
+    [[nodiscard]] bool exists() const { return form_ != nullptr; }
+    [[nodiscard]] F *peek() const { return form_.get(); }
+
+private:
+    std::function<std::unique_ptr<F>()> make_;
+    std::unique_ptr<F> form_;
+};
+
+} // namespace quiz::ui

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QPointF>
+
+namespace quiz::ui {
+
+inline constexpr int kGraphWidth = 360;
+inline constexpr int kGraphHeight = 359;
+
+// Where the point (x, y) of the plane lies in the graph picture, in pixels.
+QPointF graphPixel(double x, double y);
+
+// The graph of y = 2/x for question 4, drawn once, on first call.
+const QImage &graphPicture();
+
+// The window icon's pixel design at one of its sizes (16, 32), ARGB32 with transparency.
+QImage iconImage(int size);
+
+// All sizes of the window icon, shared by the three windows.
+const QIcon &windowIcon();
+
+} // namespace quiz::ui

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "forms_platform.h"
+
+#include <functional>
+
+namespace quiz::ui {
+
+// frmWelcome: the title, the rules and the Start button.
+class FrmWelcome final : public Form {
+    Q_OBJECT
+public:
+    explicit FrmWelcome(std::function<void()> onStart);
+
+    PushButton *Command1 = nullptr;
+    ui::Line *Line4 = nullptr, *Line3 = nullptr, *Line2 = nullptr, *Line1 = nullptr;
+    Label *Label3 = nullptr;
+    Label *Label2 = nullptr;
+    ui::Line *Line16 = nullptr, *Line15 = nullptr, *Line14 = nullptr, *Line13 = nullptr;
+    Label *Label1 = nullptr;
+};
+
+} // namespace quiz::ui
