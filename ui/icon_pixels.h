@@ -1,0 +1,93 @@
+#pragma once
+
+// The window icon's pixels as XPM rows, one string per row, so the design stays readable and
+// editable by hand. Same palette letters at every size.
+
+namespace quiz::ui {
+
+// clang-format off
+static const char *const icon16_xpm[] = {
+    // width height colours chars-per-pixel
+    "16 16 12 1",
+    "  c None", // transparent
+    ". c #000000", // outline
+    "d c #505050", // disc rim
+    "g c #8c8c8c", // disc
+    "s c #c8c8c8", // silver ring
+    "l c #e8e8e8", // shine
+    "w c #ffffff", // sheet
+    "q c #dcdce6", // sheet shade
+    "r c #e02020", // red square
+    "R c #ff8c8c", // red highlight
+    "G c #10a030", // spark
+    "h c #90f0a0", // spark centre
+    "  G   ....      ",
+    "  G   .Rr.      ",
+    "GGhGG .rr.      ",
+    "  G   ....      ",
+    "  G     .....   ",
+    "   ......www..  ",
+    " ..dddd.wwww.q. ",
+    " .dgsss.wwwww...",
+    ".dgsggg.wwwwwwq.",
+    ".dsglll.w.wwwwq.",
+    ".dsgl.l.wwwwwwq.",
+    ".dsglll.wwwwwwq.",
+    ".dgsggg.wwwwwwq.",
+    " .dgsss.wwwwqqq.",
+    " ..dddd.qqqq....",
+    "   .........    ",
+};
+
+static const char *const icon32_xpm[] = {
+    // width height colours chars-per-pixel
+    "32 32 13 1",
+    "  c None", // transparent
+    ". c #000000", // outline
+    "d c #505050", // disc rim
+    "g c #8c8c8c", // disc
+    "s c #c8c8c8", // silver ring
+    "l c #e8e8e8", // shine
+    "w c #ffffff", // sheet
+    "p c #b4b4c4", // curl, dark
+    "q c #dcdce6", // sheet shade
+    "r c #e02020", // red square
+    "R c #ff8c8c", // red highlight
+    "G c #10a030", // spark
+    "h c #90f0a0", // spark centre
+    "                                ",
+    "   G                            ",
+    "   G    ......                  ",
+    "  GhG   .Rrrr.                  ",
+    "GGhhhGG .rrrr.                  ",
+    "  GhG   .rrrr.                  ",
+    "   G    .rrrr.  .........       ",
+    "   G    ......  .wwwwwww..      ",
+    "                .wwwwwwq.q.     ",
+    "         ....  .wwwwwwwq.pq.    ",
+    "      ...dddd...wwwwwwwqq.pq.   ",
+    "     .ddddggddd.wwwwwwwwqq.pq.  ",
+    "   ..dllgggggg.wwwwwwwwwwqq.... ",
+    "   .dlggssssss.wwwwwwwwwwwwwwq. ",
+    "  .dlggsgggggg.www..wwwwwwwwwq. ",
+    " .dlggsggggggg.www..wwwwwwwwwq. ",
+    " .dlgsgggssssg.wwwwwwwwwwwwwwq. ",
+    " .dgsgggsggggs.wwwwwwwwwwwwwwq. ",
+    ".ddgsggsgllllg.wwwwwwwwwwwwwwq. ",
+    ".dggsggsgl..lg.wwwwwwwwwwwwwwq. ",
+    ".dggsggsgl..lg.wwwwwwwwwwwwwwq. ",
+    ".ddgsggsgllllg.wwwwwwwwwwwwwwq. ",
+    " .dgsgggsggggs.wwwwwwwwwwwwwwq. ",
+    " .dggsgggssssg.wwwwwwwwwwwwwwq. ",
+    " .ddggsggggggg.wwwwwwwwwwwwwwq. ",
+    "  .dgggsggggggs.wwwwwwwwwwwwwq. ",
+    "   .dgggssssssg.wwwwwwwwwwwwwq. ",
+    "   ..ddgggggggg.wwwwwwwwwqqqqq. ",
+    "     .ddddggdddd.wwwwwwqq...... ",
+    "      ...dddd....qqqqqq..       ",
+    "         ....    ......         ",
+    "                                ",
+};
+// clang-format on
+
+} // namespace quiz::ui

@@ -1,0 +1,225 @@
+#include "pictures.h"
+
+#include "icon_pixels.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QPixmap>
+#include <QPolygonF>
+#include <QString>
+
+#include <cmath>
+
+namespace quiz::ui {
+
+namespace {
+
+constexpr QRgb kGridColour = qRgb(205, 205, 205);
+constexpr QRgb kAxisColour = qRgb(60, 60, 60);
+constexpr QRgb kCurveColour = qRgb(255, 0, 0);
+
+// Whole units that have a grid line inside the picture.
+constexpr int kGridMinX = -7;
+constexpr int kGridMaxX = 7;
+constexpr int kGridMinY = -6;
+constexpr int kGridMaxY = 9;
+
+constexpr int kDigitPixelSize = 10;    // digits 7 pixels tall
+constexpr int kAxisNamePixelSize = 12; // x-height about 6 pixels
+constexpr int kXLabelBaseline = 232;   // digits on rows 225..231
+constexpr int kDigitHeight = 7;
+constexpr int kYLabelLeft = 182;
+
+int gridColumn(double x) {
+    return qRound(graphPixel(x, 0).x());
+}
+int gridRow(double y) {
+    return qRound(graphPixel(0, y).y());
+}
+
+// Pixel sizes, no hinting and grey antialiasing keep the text the same on every screen.
+QFont labelFont(int pixelSize) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+    font.setStyleHint(QFont::Serif);
+    font.setItalic(true);
+    font.setPixelSize(pixelSize);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
+    return font;
+}
+
+QString numberText(int n) {
+    // ASCII hyphen-minus, not U+2212, for negative numbers.
+    return QString::number(n);
+}
+
+// The outline's extent: exact for unhinted glyphs, unlike the font metrics' whole-pixel boxes.
+QRectF inkBounds(const QFont &font, const QString &text) {
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    return path.boundingRect();
+}
+
+// Draws text with its ink's left edge at inkLeft and the baseline at baseline, on a white box
+// one pixel larger than the digit rows, so the grid and axes do not show through.
+void drawLabel(QPainter &painter, const QString &text, double inkLeft, int baseline) {
+    const QRectF ink = inkBounds(painter.font(), text);
+    const double originX = inkLeft - ink.left();
+    const int left = static_cast<int>(std::floor(inkLeft)) - 1;
+    const int right = static_cast<int>(std::ceil(inkLeft + ink.width()));
+    const int top = baseline - kDigitHeight - 1;
+    painter.fillRect(QRect(left, top, right - left + 1, kDigitHeight + 2), Qt::white);
+    painter.drawText(QPointF(originX, baseline), text);
+}
+
+void drawGrid(QPainter &painter) {
+    for (int x = kGridMinX; x <= kGridMaxX; ++x)
+        painter.fillRect(gridColumn(x), 0, 1, kGraphHeight, QColor(kGridColour));
+    for (int y = kGridMinY; y <= kGridMaxY; ++y)
+        painter.fillRect(0, gridRow(y), kGraphWidth, 1, QColor(kGridColour));
+}
+
+void drawAxes(QPainter &painter) {
+    const int axisColumn = gridColumn(0);
+    const int axisRow = gridRow(0);
+    const QColor axis(kAxisColour);
+    painter.fillRect(axisColumn, 0, 1, kGraphHeight, axis);
+    painter.fillRect(0, axisRow, kGraphWidth, 1, axis);
+
+    for (int x = kGridMinX; x <= kGridMaxX; ++x) {
+        if (x != 0)
+            painter.fillRect(gridColumn(x), axisRow - 1, 1, 3, axis);
+    }
+    for (int y = kGridMinY; y <= kGridMaxY; ++y) {
+        if (y != 0)
+            painter.fillRect(axisColumn - 1, gridRow(y), 3, 1, axis);
+    }
+
+    // Arrowheads 10 pixels long and 6 wide, centred on the 1-pixel axis lines.
+    const double midX = axisColumn + 0.5;
+    const double midY = axisRow + 0.5;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(
+        QPolygonF({QPointF(348, midY - 3), QPointF(348, midY + 3), QPointF(358, midY)}));
+    painter.drawPolygon(QPolygonF({QPointF(midX - 3, 8), QPointF(midX + 3, 8), QPointF(midX, -2)}));
+    painter.restore();
+}
+
+void drawTickLabels(QPainter &painter) {
+    painter.setFont(labelFont(kDigitPixelSize));
+    painter.setPen(Qt::black);
+    // x = -8 has no grid line; its label is still written, cut by the left edge.
+    for (int x = -8; x <= kGridMaxX; ++x) {
+        const QString text = numberText(x);
+        const double centre = gridColumn(x) + 0.5;
+        drawLabel(painter, text, centre - inkBounds(painter.font(), text).width() / 2.0,
+                  kXLabelBaseline);
+    }
+    for (int y = kGridMinY; y <= kGridMaxY; ++y) {
+        if (y == 0)
+            continue; // the origin's 0 is already under the x axis
+        drawLabel(painter, numberText(y), kYLabelLeft, gridRow(y) + kDigitHeight / 2 + 1);
+    }
+}
+
+void drawAxisNames(QPainter &painter) {
+    painter.setFont(labelFont(kAxisNamePixelSize));
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(354, 235), QStringLiteral("x"));
+    painter.drawText(QPointF(167, 10), QStringLiteral("y"));
+}
+
+// One branch of y = 2/x between x0 and x1 (same sign), sampled geometrically so that
+// consecutive points stay well under a pixel apart near the steep end too.
+QPolygonF branch(double x0, double x1) {
+    constexpr int kSamples = 4000;
+    QPolygonF points;
+    points.reserve(kSamples + 1);
+    const double ratio = x1 / x0;
+    for (int i = 0; i <= kSamples; ++i) {
+        const double x = x0 * std::pow(ratio, static_cast<double>(i) / kSamples);
+        points.append(graphPixel(x, 2.0 / x));
+    }
+    return points;
+}
+
+void drawCurve(QPainter &painter) {
+    // Plane coordinates a little beyond the picture's edges, so clipping does the cutting.
+    const QPointF origin = graphPixel(0, 0);
+    const QPointF unit = graphPixel(1, 1) - origin;
+    const double leftX = (-2.0 - origin.x()) / unit.x();
+    const double rightX = (kGraphWidth + 2.0 - origin.x()) / unit.x();
+    const double topY = (-2.0 - origin.y()) / unit.y();
+    const double bottomY = (kGraphHeight + 2.0 - origin.y()) / unit.y();
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen{QColor(kCurveColour)};
+    pen.setWidthF(1.0);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    QPainterPath path;
+    path.addPolygon(branch(2.0 / topY, rightX));
+    path.addPolygon(branch(leftX, 2.0 / bottomY));
+    QPainterPathStroker stroker(pen);
+    painter.fillPath(stroker.createStroke(path), QColor(kCurveColour));
+    painter.restore();
+}
+
+QImage drawGraph() {
+    QImage image(kGraphWidth, kGraphHeight, QImage::Format_RGB32);
+    image.setDevicePixelRatio(1.0);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    drawGrid(painter);
+    drawAxes(painter);
+    drawTickLabels(painter);
+    drawAxisNames(painter);
+    drawCurve(painter);
+    painter.end();
+    return image;
+}
+
+QImage fromXpm(const char *const xpm[]) {
+    return QImage(xpm).convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+QPointF graphPixel(double x, double y) {
+    return {179.1 + 22.5 * x, 220.7 - 22.53 * y};
+}
+
+const QImage &graphPicture() {
+    static const QImage image = drawGraph();
+    return image;
+}
+
+QImage iconImage(int size) {
+    switch (size) {
+    case 16:
+        return fromXpm(icon16_xpm);
+    case 32:
+        return fromXpm(icon32_xpm);
+    default:
+        return {};
+    }
+}
+
+const QIcon &windowIcon() {
+    static const QIcon icon = [] {
+        QIcon result;
+        for (const int size : {16, 32})
+            result.addPixmap(QPixmap::fromImage(iconImage(size)));
+        return result;
+    }();
+    return icon;
+}
+
+} // namespace quiz::ui
