@@ -85,7 +85,12 @@ QFont dialogFont() {
 
 namespace {
 bool g_ending = false;
+std::function<void()> g_programEnd;
 } // namespace
+
+void setProgramEnd(std::function<void()> end) {
+    g_programEnd = std::move(end);
+}
 
 void initPlatform(QApplication &app) {
     // One look on every desktop: the layout is drawn for a light theme.
@@ -109,7 +114,10 @@ void endProgram() {
         if (qobject_cast<Form *>(w))
             w->close();
     g_ending = false;
-    QCoreApplication::exit(0);
+    if (g_programEnd)
+        g_programEnd();
+    else
+        QCoreApplication::exit(0);
 }
 
 // ---- painted controls --------------------------------------------------------------------

@@ -58,6 +58,11 @@ void initPlatform(QApplication &app);
 // Closes every window, shown or hidden, and ends the program with status 0.
 void endProgram();
 
+// What endProgram does once every window is closed: QCoreApplication::exit(0) unless
+// replaced. A driver that plays many whole runs in one process replaces it to see each run
+// end; an empty function puts the default back.
+void setProgramEnd(std::function<void()> end);
+
 QString qs(std::string_view utf8);
 
 class Form;
