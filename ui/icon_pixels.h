@@ -88,6 +88,72 @@ static const char *const icon32_xpm[] = {
     "         ....    ......         ",
     "                                ",
 };
+
+static const char *const icon48_xpm[] = {
+    // width height colours chars-per-pixel
+    "48 48 13 1",
+    "  c None", // transparent
+    ". c #000000", // outline
+    "d c #505050", // disc rim
+    "g c #8c8c8c", // disc
+    "s c #c8c8c8", // silver ring
+    "l c #e8e8e8", // shine
+    "w c #ffffff", // sheet
+    "p c #b4b4c4", // curl, dark
+    "q c #dcdce6", // sheet shade
+    "r c #e02020", // red square
+    "R c #ff8c8c", // red highlight
+    "G c #10a030", // spark
+    "h c #90f0a0", // spark centre
+    "                                                ",
+    "     G                                          ",
+    "     G                                          ",
+    "    GhG     .........                           ",
+    "    GhG     .RRrrrrr.                           ",
+    "  GGhhhGG   .RRrrrrr.                           ",
+    "GGhhhhhhhGG .rrrrrrr.                           ",
+    "  GGhhhGG   .rrrrrrr.                           ",
+    "    GhG     .rrrrrrr.                           ",
+    "    GhG     .rrrrrrr.    .............          ",
+    "     G      .rrrrrrr.   .wwwwwwwwwwq.q.         ",
+    "     G      .........   .wwwwwwwwwwq.pq.        ",
+    "                       .wwwwwwwwwwqq.ppq.       ",
+    "                       .wwwwwwwwwwwqq.ppq.      ",
+    "              .....    .wwwwwwwwwwwwqq.ppq.     ",
+    "          ....ddddd.....wwwwwwwwwwwwwqq.ppq.    ",
+    "        ..dddddddddddd.wwwwwwwwwwwwwwwqq.ppq.   ",
+    "       .dddddlgggggddd.wwwwwwwwwwwwwwwwqq.ppq.  ",
+    "      .dddllllgggggggg.wwwwwwwwwwwwwwwwqq...... ",
+    "     .dddllggggggggggg.wwwwwwwwwwwwwwwwwwwwwwq. ",
+    "    .ddlllggsssssssssg.wwwwwwwwwwwwwwwwwwwwwwq. ",
+    "   .ddllgggsssgggggsss.ww...wwwwwwwwwwwwwwwwwq. ",
+    "  .dddlggsssgggggggggs.ww...wwwwwwwwwwwwwwwwwq. ",
+    "  .ddllgssggggggggggg.www...wwwwwwwwwwwwwwwwwq. ",
+    " .ddllggsgggggsssssgg.wwwwwwwwwwwwwwwwwwwwwwwq. ",
+    " .ddlggssgggsssssssss.wwwwwwwwwwwwwwwwwwwwwwwq. ",
+    " .ddlgssgggsssgggggss.wwwwwwwwwwwwwwwwwwwwwwwq. ",
+    " .dllgssgggssgglllggs.wwwwwwwwwwwwwwwwwwwwwwwq. ",
+    ".ddlggsgggssgglllllgg.wwwwwwwwwwwwwwwwwwwwwwwq. ",
+    ".ddlggsgggssgll...llg.wwwwwwwwwwwwwwwwwwwwwwwq. ",
+    ".ddlggsgggssgll...llg.wwwwwwwwwwwwwwwwwwwwwwwq. ",
+    ".ddlggsgggssgll...llg.wwwwwwwwwwwwwwwwwwwwwwwq. ",
+    ".ddlggsgggssgglllllggs.wwwwwwwwwwwwwwwwwwwwwwq. ",
+    " .dllgssgggssgglllggss.wwwwwwwwwwwwwwwwwwwwwwq. ",
+    " .ddlgssgggsssgggggsss.wwwwwwwwwwwwwwwwwwwwwwq. ",
+    " .ddlggssgggsssssssssg.wwwwwwwwwwwwwwwwwwwwwwq. ",
+    " .ddllggsgggggsssssggg.wwwwwwwwwwwwwwwwwwwwwwq. ",
+    "  .ddgggssgggggggggggg.wwwwwwwwwwwwwwwwwwwwwwq. ",
+    "  .dddgggsssgggggggggs.wwwwwwwwwwwwwwwwwwwwwwq. ",
+    "   .dddggggsssgggggsssg.wwwwwwwwwwwwwwwwwwwwwq. ",
+    "    .dddggggsssssssssgg.wwwwwwwwwwwwwwwwwwwwwq. ",
+    "     .dddgggggggggggggg.wwwwwwwwwwwwwwwwwwwqqq. ",
+    "      .ddddgggggggggggd.wwwwwwwwwwwwqqqqqqq.... ",
+    "       .ddddddgggggddddd.wwwwqqqqqqq.......     ",
+    "        ..ddddddddddddd..wqqq.......            ",
+    "          ....ddddd....  ....                   ",
+    "              .....                             ",
+    "                                                ",
+};
 // clang-format on
 
 } // namespace quiz::ui

@@ -207,6 +207,8 @@ QImage iconImage(int size) {
         return fromXpm(icon16_xpm);
     case 32:
         return fromXpm(icon32_xpm);
+    case 48:
+        return fromXpm(icon48_xpm);
     default:
         return {};
     }
@@ -215,7 +217,7 @@ QImage iconImage(int size) {
 const QIcon &windowIcon() {
     static const QIcon icon = [] {
         QIcon result;
-        for (const int size : {16, 32})
+        for (const int size : {16, 32, 48})
             result.addPixmap(QPixmap::fromImage(iconImage(size)));
         return result;
     }();

@@ -15,7 +15,7 @@ QPointF graphPixel(double x, double y);
 // The graph of y = 2/x for question 4, drawn once, on first call.
 const QImage &graphPicture();
 
-// The window icon's pixel design at one of its sizes (16, 32), ARGB32 with transparency.
+// The window icon's pixel design at one of its sizes (16, 32, 48), ARGB32 with transparency.
 QImage iconImage(int size);
 
 // All sizes of the window icon, shared by the three windows.

@@ -387,8 +387,8 @@ TEST(GraphLabels, EdgeLabelsAreCutAndAxisNamesArePlaced) {
 
 // --- icon ---
 
-TEST(IconImage, BothSizesArePixelArtOnATransparentBackground) {
-    for (const int size : {16, 32}) {
+TEST(IconImage, EverySizeIsPixelArtOnATransparentBackground) {
+    for (const int size : {16, 32, 48}) {
         SCOPED_TRACE(testing::Message() << size << " px");
         const QImage raw = iconImage(size);
         ASSERT_FALSE(raw.isNull());
@@ -444,7 +444,8 @@ TEST(IconSet, WindowIconHoldsExactlyTheDesignedSizes) {
     const QList<QSize> sizes = icon.availableSizes();
     EXPECT_TRUE(sizes.contains(QSize(16, 16)));
     EXPECT_TRUE(sizes.contains(QSize(32, 32)));
-    for (const int size : {16, 32}) {
+    EXPECT_TRUE(sizes.contains(QSize(48, 48)));
+    for (const int size : {16, 32, 48}) {
         SCOPED_TRACE(testing::Message() << size << " px");
         const QImage fromIcon =
             normalised(icon.pixmap(QSize(size, size), 1.0).toImage(), QImage::Format_ARGB32);
