@@ -320,7 +320,7 @@ Form::Form(const FormDesign &design)
     , background_(design.background) {
     setObjectName(design.name);
     setWindowTitle(design.caption);
-    setWindowIcon(windowIcon());
+    setWindowIcon(quiz::ui::windowIcon()); // unqualified, it is QWidget's own getter
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent); // paintEvent covers every pixel
     QPalette pal = palette();
