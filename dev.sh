@@ -2,6 +2,7 @@
 # One entry point for every set-up step, so a fresh Debian 12 machine needs nothing by hand.
 #   ./dev.sh run    install what is missing, build, start the program
 #   ./dev.sh test   install what is missing, build, run every test
+#   ./dev.sh deb    install what is missing, build, pack build/dev/deb/hyperbola-quiz_*.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -46,11 +47,18 @@ test)
     build dev
     ctest --preset dev
     ;;
+deb)
+    install_deps
+    build dev
+    rm -f build/dev/deb/*.deb
+    cpack -G DEB --config build/dev/CPackConfig.cmake -B build/dev/deb >/dev/null
+    ls build/dev/deb/*.deb
+    ;;
 deps)
     install_deps
     ;;
 *)
-    echo "usage: ./dev.sh run | test | deps" >&2
+    echo "usage: ./dev.sh run | test | deb | deps" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The installed menu entry and AppStream metadata: both validators without a single remark, and
+# every name they use leads to a file that was installed.
+#   check_metadata.sh STAGE_DIR APP_ID DOCS_DIR
+set -euo pipefail
+stage=$1 id=$2 docs=$3
+usr=$stage/usr
+desktop=$usr/share/applications/$id.desktop
+metainfo=$usr/share/metainfo/$id.metainfo.xml
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+[ -f "$desktop" ] || { echo "FAIL: no $desktop" >&2; exit 1; }
+[ -f "$metainfo" ] || { echo "FAIL: no $metainfo" >&2; exit 1; }
+
+# desktop-file-validate exits 0 on mere warnings, so any output counts as a failure.
+if ! out=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$out" ]; then
+    fail "desktop-file-validate: $out"
+fi
+appstreamcli validate --no-net --strict --explain "$metainfo" || fail "appstreamcli validate"
+# The tree check also looks for the desktop entry the metainfo launches.
+appstreamcli validate-tree --no-net --strict --explain "$stage" || fail "appstreamcli validate-tree"
+
+# ---- the desktop entry's keys
+key() { sed -n "s/^$1=//p" "$desktop"; }
+expect_key() { # key value
+    local got
+    got=$(key "$1")
+    [ "$got" = "$2" ] || fail "$desktop: $1 is '$got', expected '$2'"
+}
+title='График функции y=k/x' # x, y and k are Latin letters
+expect_key Type Application
+expect_key Name "$title"
+expect_key 'Name\[ru\]' "$title"
+expect_key Terminal false
+expect_key Categories 'Education;Math;'
+expect_key Icon "$id"
+[ -n "$(key Comment)" ] || fail "no Comment"
+exec_program=$(key Exec | cut -d' ' -f1)
+[ -x "$usr/bin/$exec_program" ] || fail "Exec=$exec_program is not an installed program"
+for size in 16 32 48; do
+    icon=$usr/share/icons/hicolor/${size}x${size}/apps/$id.png
+    [ -f "$icon" ] || fail "Icon=$id has no ${size}x${size} file"
+done
+
+# ---- the metainfo's references
+values() { grep -o "<$1[^>]*>[^<]*</$1>" "$metainfo" | sed -e 's/<[^>]*>//g'; }
+[ "$(values id)" = "$id" ] || fail "metainfo id is '$(values id)'"
+[ "$(values launchable)" = "$id.desktop" ] || fail "launchable is '$(values launchable)'"
+for binary in $(values binary); do
+    [ -x "$usr/bin/$binary" ] || fail "provides binary $binary, not installed"
+done
+[ -n "$(values binary)" ] || fail "no provides/binary"
+grep -q '<name xml:lang="ru">'"$title"'</name>' "$metainfo" || fail "no Russian name"
+grep -q '<summary xml:lang="ru">' "$metainfo" || fail "no Russian summary"
+# The screenshots are those the real-X tour saves into docs/, published under the same names.
+shots=$(values image)
+names=$(for url in $shots; do echo "${url##*/}"; done | tr '\n' ' ')
+[ "$names" = "welcome.png question1.png question4.png results.png " ] ||
+    fail "screenshots are: $names"
+for url in $shots; do
+    case $url in https://*) ;; *) fail "screenshot $url is not an https URL" ;; esac
+done
+release=$(grep -o '<release version="[^"]*" date="[^"]*"' "$metainfo" || true)
+[ -n "$release" ] || fail "no release entry"
+
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
+echo "desktop entry and metainfo: valid, every reference installed"
