@@ -1,0 +1,347 @@
+"""The built program on a real X server with a window manager, played as a person would.
+
+usage: quiz_on_real_x.py PROGRAM OUTPUT_FOLDER
+
+Starts Xvfb and fluxbox, then runs the program several times: whole tests clicked through
+to Exit, and one run per stage closed through the window frame. Screenshots of the welcome
+window, questions 1 and 4 and the results go to OUTPUT_FOLDER.
+"""
+
+import os
+import sys
+import time
+import traceback
+
+sys.dont_write_bytecode = True  # nothing lands in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xdesk import SCREEN_H, SCREEN_W, Desk, near, wait_for  # noqa: E402
+
+WHITE, BLACK = (255, 255, 255), (0, 0, 0)
+
+WELCOME = {"title": "График функции y=k/x", "size": (640, 480), "back": (181, 205, 255)}
+TEST = {"title": "Тест   График функции y=k/x", "size": (914, 632), "back": WHITE}
+RESULTS = {"title": "Результаты", "size": (649, 480), "back": (192, 192, 192)}
+
+# Where things are on the windows (left, top, width, height), as laid out in the design.
+START_BUTTON = (264, 312, 121, 33)
+ADVANCE_BUTTON = (32, 496, 145, 41)
+EXIT_BUTTON = (456, 408, 137, 41)
+ANSWER_BUTTONS = [(608, 88, 265, 57), (608, 152, 265, 57), (608, 216, 265, 57),
+                  (608, 280, 265, 65), (608, 352, 265, 65)]
+NUMBER_LABEL = (40, 48, 169, 30)  # above the blue rule at row 79
+PANEL_LEFT, PANEL_TOP, PANEL_RIGHT = 600, 48, 880
+GRAPH_LEFT, GRAPH_TOP = 216, 168
+SCORE_BOX = (256, 184, 137, 121)
+SCORE_CELL = (296, 224, 57, 41)
+VERDICT_CELLS = [(97, 201 + 24 * row, 79, 23) for row in range(5)]  # inside the rules
+
+# Per question: the answer panel's bottom edge, the answer buttons shown, the right answer.
+QUESTIONS = {
+    1: {"panel_bottom": 353, "shown": {0, 1, 2}, "right": 0},
+    2: {"panel_bottom": 418, "shown": {0, 1, 2}, "right": 1},
+    3: {"panel_bottom": 448, "shown": {0, 1, 2, 3}, "right": 0},
+    4: {"panel_bottom": 321, "shown": {0, 1, 2}, "right": 1},
+    5: {"panel_bottom": 321, "shown": {0, 1}, "right": 0},
+}
+
+
+def centre(rect):
+    x, y, w, h = rect
+    return x + w // 2, y + h // 2
+
+
+def dark(rgb):
+    return max(rgb) < 128
+
+
+def is_white(rgb):
+    return rgb == WHITE
+
+
+# ---- one run of the program ------------------------------------------------------------
+
+
+class Quiz:
+    """One run of the program and what a person sees of it."""
+
+    def __init__(self, desk, program, log_path):
+        self.desk, self.log_path = desk, log_path
+        self.proc = desk.spawn([program], log_path)
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+    def stderr(self):
+        with open(self.log_path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def mapped(self):
+        return [w for w in self.desk.windows_of_class("hyperbola-quiz") if w.info()["mapped"]]
+
+    def only_window(self, design):
+        """Waits until the window with this title is the program's one mapped window, then
+        checks its client size and that it is centred on the screen."""
+
+        def probe():
+            if self.proc.poll() is not None:
+                raise RuntimeError(f"the program ended early with status {self.proc.returncode}: "
+                                   f"{self.stderr()}")
+            mapped = self.mapped()
+            titles = [w.title() for w in mapped]
+            assert titles == [design["title"]], f"mapped windows are {titles}"
+            return mapped[0]
+
+        win = wait_for(f"{design['title']!r} as the only window on screen", probe)
+        info = win.info()
+        w, h = design["size"]
+        assert (info["width"], info["height"]) == (w, h), \
+            f"{design['title']!r}: client area {info['width']} x {info['height']}, want {w} x {h}"
+        want = ((SCREEN_W - w) // 2, (SCREEN_H - h) // 2)
+        assert (info["x"], info["y"]) == want, \
+            f"{design['title']!r}: client area at {info['x']},{info['y']}, centred is {want}"
+        sizes = win.icon_sizes()
+        assert (16, 16) in sizes and (32, 32) in sizes, \
+            f"{design['title']!r}: window icon sizes {sizes}, want 16 x 16 and 32 x 32"
+        return win
+
+    def look(self, win, what, checks):
+        """Screenshots win until every check passes; a check takes the image and returns a
+        list of complaints. Returns the image."""
+
+        def probe():
+            img = win.screenshot()
+            complaints = [c for check in checks for c in check(img)]
+            assert not complaints, "; ".join(complaints[:6])
+            return img
+
+        return wait_for(what, probe)
+
+    def ended(self, how):
+        try:
+            status = self.proc.wait(timeout=10)
+        except Exception:
+            raise AssertionError(f"the program still runs 10 s after {how}")
+        assert status == 0, f"after {how} the program ended with status {status}: {self.stderr()}"
+        wait_for("every window of the program to be gone",
+                 lambda: not self.desk.windows_of_class("hyperbola-quiz"))
+
+
+# ---- what each window must show -----------------------------------------------------------
+
+
+def painted(back):
+    # Corners of the client area show the window's background once it is painted.
+    def check(img):
+        corners = [(2, 2), (img.width - 3, 2), (2, img.height - 3), (img.width - 3, img.height - 3)]
+        return [f"pixel {p} is {img.at(*p)}, background is {back}" for p in corners if img.at(*p) != back]
+    return check
+
+
+def indicator_box(index):
+    x, y, w, h = ANSWER_BUTTONS[index]
+    cy = y + h // 2 - 1
+    return (x + 1, cy - 8, 16, 17)
+
+
+def answer_shown(img, index):
+    # A shown button draws its round indicator (grey ring); a hidden one leaves the black
+    # panel or the white window behind it.
+    return img.count(indicator_box(index), lambda p: 140 <= p[0] <= 235 and p[0] == p[1] == p[2]) >= 8
+
+
+def answer_selected(img, index):
+    x, y, w, h = indicator_box(index)
+    return img.count((x + 3, y + 5, 10, 7), dark) >= 6
+
+
+def question_checks(number, selected=None):
+    q = QUESTIONS[number]
+
+    def panel(img):
+        out = []
+        bottom = q["panel_bottom"]
+        for x in (PANEL_LEFT + 3, PANEL_RIGHT - 4):  # either side of the answer buttons
+            for y, want in ((PANEL_TOP - 1, WHITE), (PANEL_TOP, BLACK), (bottom - 1, BLACK), (bottom, WHITE)):
+                if img.at(x, y) != want:
+                    out.append(f"question {number}: panel pixel {x},{y} is {img.at(x, y)}, want {want}")
+        return out
+
+    def answers(img):
+        shown = {i for i in range(5) if answer_shown(img, i)}
+        out = [] if shown == q["shown"] else [f"question {number}: answer buttons shown {sorted(shown)}, "
+                                              f"want {sorted(q['shown'])}"]
+        chosen = {i for i in shown if answer_selected(img, i)}
+        want = set() if selected is None else {selected}
+        if chosen != want:
+            out.append(f"question {number}: answers selected {sorted(chosen)}, want {sorted(want)}")
+        return out
+
+    def graph(img):
+        # On question 4 the curve passes (-2, -1) at picture pixel 134,243 and the y axis runs
+        # down column 179; otherwise both spots are plain window background.
+        curve, axis = img.at(GRAPH_LEFT + 134, GRAPH_TOP + 243), img.at(GRAPH_LEFT + 179, GRAPH_TOP + 282)
+        if number == 4:
+            ok = curve[0] > 200 and curve[1] < 80 and curve[2] < 80 and max(axis) < 100
+        else:
+            ok = curve == WHITE and axis == WHITE
+        return [] if ok else [f"question {number}: graph pixels curve={curve} axis={axis}"]
+
+    return [painted(WHITE), panel, answers, graph]
+
+
+def results_checks():
+    def score_box(img):
+        x, y, w, h = SCORE_BOX
+        grey, box = RESULTS["back"], (63, 63, 63)
+        spots = {(x + 4, y + h - 5): box, (x, y + h - 1): box, (x + w - 1, y): box,
+                 (x - 1, y + h - 5): grey, (x + w, y + h - 5): grey, (x + 4, y + h): grey}
+        out = [f"score box pixel {p} is {img.at(*p)}, want {c}" for p, c in spots.items() if img.at(*p) != c]
+        if img.count(SCORE_CELL, is_white) < 20:
+            out.append("the score cell shows no white digit")
+        return out
+
+    def verdicts(img):
+        return [f"verdict cell {row + 1} is empty" for row, cell in enumerate(VERDICT_CELLS)
+                if img.count(cell, dark) < 15]
+
+    return [painted(RESULTS["back"]), score_box, verdicts]
+
+
+def ink_width(img, rect):
+    cols = img.ink_columns(rect, dark)
+    return cols[1] - cols[0] + 1 if cols else 0
+
+
+def region(img, rect):
+    x0, y0, w, h = rect
+    return tuple(img.at(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w))
+
+
+# ---- scenarios ---------------------------------------------------------------------------
+
+
+def play(desk, program, out, name, choices, screenshots=None):
+    """Plays one whole test: choices[q - 1] is a list of answer indices clicked in turn on
+    question q (the last one counts). Ends with Exit. Returns the results screenshot."""
+    quiz = Quiz(desk, program, os.path.join(out, f"{name}.log"))
+    try:
+        welcome = quiz.only_window(WELCOME)
+        img = quiz.look(welcome, "the welcome window painted", [painted(WELCOME["back"])])
+        if screenshots:
+            img.save_png(os.path.join(screenshots, "welcome.png"))
+        welcome.click(*centre(START_BUTTON))
+
+        numbers, captions = [], []
+        for number in range(1, 6):
+            test = quiz.only_window(TEST)
+            img = quiz.look(test, f"question {number} on screen", question_checks(number))
+            numbers.append(region(img, NUMBER_LABEL))
+            captions.append(ink_width(img, ADVANCE_BUTTON))
+            if screenshots and number in (1, 4):
+                img.save_png(os.path.join(screenshots, f"question{number}.png"))
+            for index in choices[number - 1]:
+                # On the caption, just right of the indicator, where a person would click.
+                x, y, w, h = ANSWER_BUTTONS[index]
+                test.click(x + 32, y + h // 2)
+                quiz.look(test, f"answer {index} selected on question {number}",
+                          question_checks(number, selected=index))
+            test.click(*centre(ADVANCE_BUTTON))
+
+        assert len(set(numbers)) == 5, "the question-number label did not change on every question"
+        assert captions[0] == captions[1] == captions[2] == captions[3] > captions[4] > 0, \
+            f"advance button caption widths {captions}: question 5 should read the shorter 'Результат'"
+
+        results = quiz.only_window(RESULTS)
+        img = quiz.look(results, "the results window painted and filled", results_checks())
+        if screenshots:
+            img.save_png(os.path.join(screenshots, "results.png"))
+        results.click(*centre(EXIT_BUTTON))
+        quiz.ended("Exit")
+        return img
+    finally:
+        quiz.stop()
+
+
+def verdict_widths(img):
+    return [ink_width(img, cell) for cell in VERDICT_CELLS]
+
+
+def close_at(desk, program, out, stage):
+    """Closes the program's window through the frame with the test at stage: 0 the welcome
+    window, 1 to 5 a question, 6 the results."""
+    quiz = Quiz(desk, program, os.path.join(out, f"close-{stage}.log"))
+    try:
+        win = quiz.only_window(WELCOME)
+        quiz.look(win, "the welcome window painted", [painted(WELCOME["back"])])
+        if stage > 0:
+            win.click(*centre(START_BUTTON))
+        for number in range(1, min(stage, 5) + 1):
+            win = quiz.only_window(TEST)
+            quiz.look(win, f"question {number} on screen", question_checks(number))
+            if number < stage:
+                win.click(*centre(ADVANCE_BUTTON))
+        if stage == 6:
+            win = quiz.only_window(RESULTS)
+            quiz.look(win, "the results window painted", results_checks())
+        title = win.title()
+        win.close_through_frame()
+        quiz.ended(f"closing {title!r} through its frame")
+    finally:
+        quiz.stop()
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    program, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    logs = os.path.join(out, "logs")
+    os.makedirs(logs, exist_ok=True)
+    failures = []
+    state = {}
+
+    def scenario(name, fn):
+        started = time.monotonic()
+        try:
+            fn()
+            print(f"ok    {name} ({time.monotonic() - started:.1f} s)", flush=True)
+        except Exception:
+            failures.append(name)
+            print(f"FAIL  {name}\n{traceback.format_exc()}", flush=True)
+
+    def all_right():
+        img = play(desk, program, logs, "all-right", [[q["right"]] for q in QUESTIONS.values()])
+        widths = verdict_widths(img)
+        assert len(set(widths)) == 1, f"'верно' in all five cells should look alike; widths {widths}"
+        state["right_width"], state["score_5"] = widths[0], region(img, SCORE_CELL)
+
+    def mixed():
+        # Right; wrong; wrong then right; none; right clicked twice.
+        img = play(desk, program, logs, "mixed", [[0], [0], [2, 0], [], [0, 0]], screenshots=out)
+        widths = verdict_widths(img)
+        narrow = min(widths)
+        got = ["верно" if w <= narrow + 1 else "неверно" for w in widths]
+        want = ["верно", "неверно", "верно", "неверно", "верно"]
+        assert got == want, f"verdicts read {got} (ink widths {widths}), want {want}"
+        assert max(widths) >= narrow + 8, f"'неверно' should be wider than 'верно': widths {widths}"
+        if "right_width" in state:
+            assert narrow == state["right_width"], "'верно' differs between runs"
+            assert region(img, SCORE_CELL) != state["score_5"], "score 3 looks like score 5"
+
+    started = time.monotonic()
+    with Desk() as desk:
+        print(f"Xvfb {desk.display} with fluxbox", flush=True)
+        scenario("all right, then Exit", all_right)
+        scenario("mixed, then Exit (screenshots)", mixed)
+        stages = ["welcome"] + [f"question {n}" for n in range(1, 6)] + ["results"]
+        for stage, label in enumerate(stages):
+            scenario(f"closed through the frame at {label}",
+                     lambda stage=stage: close_at(desk, program, logs, stage))
+    print(f"{'FAILED: ' + ', '.join(failures) if failures else 'all passed'} "
+          f"in {time.monotonic() - started:.1f} s", flush=True)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()

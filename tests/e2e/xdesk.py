@@ -1,0 +1,316 @@
+"""A throwaway X desktop (Xvfb + fluxbox) and the few things a person does on it: find a
+window by its title, look at it, click on it, close it through its frame.
+
+Standard library only; the X work is done by xdotool, xwininfo, wmctrl and ImageMagick's
+import, run as subprocesses.
+"""
+
+import os
+import select
+import shutil
+import struct
+import subprocess
+import tempfile
+import time
+import zlib
+
+SCREEN_W, SCREEN_H = 1280, 1024
+DEFAULT_TIMEOUT = 10.0
+
+
+def tool(name):
+    # Debian's own binaries first: a stand-in of the same name may sit earlier on PATH.
+    path = shutil.which(name, path="/usr/bin:/bin") or shutil.which(name)
+    if not path:
+        raise RuntimeError(f"{name} is not installed (see packaging/debian-packages.txt)")
+    return path
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_for(what, probe, timeout=DEFAULT_TIMEOUT, interval=0.02):
+    """Polls probe() until it returns something truthy and returns that.
+
+    probe may return a falsy value or raise AssertionError while the state is not there
+    yet; on timeout the last AssertionError (or a plain message) is raised.
+    """
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        try:
+            result = probe()
+            if result:
+                return result
+            last = None
+        except AssertionError as error:
+            last = error
+        if time.monotonic() > deadline:
+            detail = f": {last}" if last else ""
+            raise Timeout(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
+        time.sleep(interval)
+        interval = min(interval * 1.5, 0.2)
+
+
+# ---- screenshots -----------------------------------------------------------------------
+
+
+class Image:
+    """An RGB screenshot of one window's client area."""
+
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    @classmethod
+    def from_ppm(cls, data):
+        # P6, then width, height and maxval as whitespace-separated ASCII, then one
+        # whitespace byte and the pixels.
+        fields, pos = [], 0
+        while len(fields) < 4:
+            while data[pos : pos + 1].isspace():
+                pos += 1
+            if data[pos : pos + 1] == b"#":
+                pos = data.index(b"\n", pos)
+                continue
+            end = pos
+            while not data[end : end + 1].isspace():
+                end += 1
+            fields.append(data[pos:end])
+            pos = end
+        magic, width, height, maxval = fields[0], int(fields[1]), int(fields[2]), int(fields[3])
+        if magic != b"P6" or maxval != 255:
+            raise ValueError(f"unexpected PPM header {fields}")
+        rgb = data[pos + 1 : pos + 1 + width * height * 3]
+        if len(rgb) != width * height * 3:
+            raise ValueError("short PPM")
+        return cls(width, height, rgb)
+
+    def at(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i : i + 3])
+
+    def count(self, rect, match):
+        """How many pixels inside rect (x, y, w, h) satisfy match(rgb)."""
+        x0, y0, w, h = rect
+        return sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w) if match(self.at(x, y)))
+
+    def ink_columns(self, rect, match):
+        """Leftmost and rightmost column in rect with a pixel satisfying match, or None."""
+        x0, y0, w, h = rect
+        cols = [x for x in range(x0, x0 + w) if any(match(self.at(x, y)) for y in range(y0, y0 + h))]
+        return (cols[0], cols[-1]) if cols else None
+
+    def save_png(self, path):
+        # Written by hand so the file holds exactly these pixels and no time stamp.
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+        stride = self.width * 3
+        raw = b"".join(b"\0" + self.rgb[y * stride : (y + 1) * stride] for y in range(self.height))
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n")
+            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)))
+            f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
+            f.write(chunk(b"IEND", b""))
+
+
+def near(expected, tolerance=0):
+    return lambda rgb: all(abs(a - b) <= tolerance for a, b in zip(rgb, expected))
+
+
+# ---- the desktop ---------------------------------------------------------------------------
+
+
+class Window:
+    def __init__(self, desk, wid):
+        self.desk, self.id = desk, wid
+
+    def __repr__(self):
+        return f"Window(0x{self.id:x} {self.title()!r})"
+
+    def title(self):
+        return self.desk.run("xdotool", "getwindowname", str(self.id)).rstrip("\n")
+
+    def info(self):
+        """xwininfo's view: client position on the screen, size and map state."""
+        out = self.desk.run("xwininfo", "-id", str(self.id))
+        fields = {}
+        for line in out.splitlines():
+            key, sep, value = line.strip().partition(": ")
+            if sep:
+                fields[key] = value.strip()
+        return {
+            "x": int(fields["Absolute upper-left X"]),
+            "y": int(fields["Absolute upper-left Y"]),
+            "width": int(fields["Width"]),
+            "height": int(fields["Height"]),
+            "mapped": fields["Map State"] == "IsViewable",
+        }
+
+    def icon_sizes(self):
+        """The sizes of the icon the window offers its window manager, as (w, h) pairs."""
+        out = self.desk.run("xprop", "-id", str(self.id), "_NET_WM_ICON")
+        sizes = []
+        for line in out.splitlines():
+            if "Icon (" in line:
+                w, _, h = line.split("Icon (")[1].split(")")[0].partition(" x ")
+                sizes.append((int(w), int(h)))
+        return sizes
+
+    def screenshot(self):
+        data = self.desk.run_bytes("import", "-window", str(self.id), "-depth", "8", "ppm:-")
+        return Image.from_ppm(data)
+
+    def click(self, x, y):
+        """Left click at (x, y) of the client area, as a person would: move, press, release."""
+        info = self.info()
+        self.desk.run("xdotool", "mousemove", str(info["x"] + x), str(info["y"] + y), "click", "1")
+
+    def close_through_frame(self):
+        # The window manager sends WM_DELETE_WINDOW, as its close button would.
+        self.desk.run("wmctrl", "-i", "-c", f"0x{self.id:x}")
+
+
+class Desk:
+    """Xvfb with fluxbox on a free display, torn down by PID on close."""
+
+    def __init__(self, displays=range(70, 80)):
+        self.tmp = tempfile.TemporaryDirectory(prefix="quiz-e2e-")
+        self.home = os.path.join(self.tmp.name, "home")
+        runtime = os.path.join(self.tmp.name, "runtime")
+        os.makedirs(self.home)
+        os.makedirs(runtime, mode=0o700)
+        self.xvfb = self.wm = None
+        self.display = None
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.home,
+            "XDG_RUNTIME_DIR": runtime,
+            # No session bus: nothing may start a daemon that outlives the test.
+            "DBUS_SESSION_BUS_ADDRESS": "disabled:",
+            "NO_AT_BRIDGE": "1",
+            "LANG": "C.UTF-8",
+            "LC_ALL": "C.UTF-8",
+        }
+        try:
+            self._start_xvfb(displays)
+            self._start_fluxbox()
+        except BaseException:
+            self.close()
+            raise
+
+    def log_tail(self, name, lines=5):
+        with open(os.path.join(self.tmp.name, name), errors="replace") as f:
+            return "".join(f.readlines()[-lines:])
+
+    def _log(self, name):
+        return open(os.path.join(self.tmp.name, name), "wb")
+
+    def _start_xvfb(self, displays):
+        for n in displays:
+            if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                continue
+            read_fd, write_fd = os.pipe()
+            self.xvfb_log = f"xvfb-{n}.log"
+            with self._log(self.xvfb_log) as log:
+                proc = subprocess.Popen(
+                    [tool("Xvfb"), f":{n}", "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24", "-dpi", "96",
+                     "-nolisten", "tcp", "-noreset", "-displayfd", str(write_fd)],
+                    pass_fds=(write_fd,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                    stderr=log, env=self.env)
+            os.close(write_fd)
+            # Xvfb writes the display number once it accepts clients, or exits if it cannot.
+            ready, _, _ = select.select([read_fd], [], [], DEFAULT_TIMEOUT)
+            answer = os.read(read_fd, 16) if ready else b""
+            os.close(read_fd)
+            if answer.strip() == str(n).encode() and self._accepts_clients(proc, f":{n}"):
+                self.xvfb, self.display = proc, f":{n}"
+                self.env["DISPLAY"] = self.display
+                return
+            proc.kill()
+            proc.wait()
+        raise RuntimeError(f"no free X display among {list(displays)}")
+
+    def _accepts_clients(self, proc, display):
+        # A server that dies at once (another one took the display meanwhile) is passed over.
+        env = dict(self.env, DISPLAY=display)
+
+        def probe():
+            if proc.poll() is not None:
+                return "gone"
+            query = subprocess.run([tool("xdotool"), "getdisplaygeometry"], env=env,
+                                   capture_output=True, timeout=DEFAULT_TIMEOUT)
+            return "up" if query.returncode == 0 else None
+
+        try:
+            return wait_for(f"Xvfb {display} to accept clients", probe) == "up"
+        except AssertionError:
+            return False
+
+    def _start_fluxbox(self):
+        # No wallpaper (its setter fails here and leaves a message box running) and no
+        # toolbar. fluxbox replaces an rc without configVersion, or any rc when its folder
+        # is missing, with its defaults.
+        config = os.path.join(self.home, ".fluxbox")
+        os.makedirs(config)
+        overlay = os.path.join(config, "overlay")
+        with open(overlay, "w") as f:
+            f.write("background: none\n")
+        rc = os.path.join(config, "init")
+        with open(rc, "w") as f:
+            f.write("session.configVersion: 13\n"
+                    f"session.styleOverlay: {overlay}\n"
+                    "session.screen0.toolbar.visible: false\n")
+        with self._log("fluxbox.log") as log:
+            self.wm = subprocess.Popen([tool("fluxbox"), "-display", self.display, "-rc", rc],
+                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                       stderr=log, env=self.env)
+
+        def managing():
+            if self.wm.poll() is not None:
+                xvfb = "running" if self.xvfb.poll() is None else f"exited {self.xvfb.returncode}"
+                raise RuntimeError(f"fluxbox exited with status {self.wm.returncode}:\n"
+                                   f"{self.log_tail('fluxbox.log')}\n"
+                                   f"Xvfb ({xvfb}): {self.log_tail(self.xvfb_log)}")
+            result = subprocess.run([tool("wmctrl"), "-m"], env=self.env, capture_output=True, text=True)
+            return result.returncode == 0 and "Fluxbox" in result.stdout
+
+        wait_for("fluxbox to manage the screen", managing)
+
+    def close(self):
+        for proc in (self.wm, self.xvfb):
+            if proc and proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+        self.tmp.cleanup()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def run_bytes(self, name, *args):
+        return subprocess.run([tool(name), *args], env=self.env, check=True, capture_output=True,
+                              timeout=DEFAULT_TIMEOUT).stdout
+
+    def run(self, name, *args):
+        return self.run_bytes(name, *args).decode("utf-8")
+
+    def windows_of_class(self, wm_class):
+        """Every top-level window (mapped or not) whose WM_CLASS instance is wm_class."""
+        result = subprocess.run([tool("xdotool"), "search", "--classname", f"^{wm_class}$"],
+                                env=self.env, capture_output=True, text=True, timeout=DEFAULT_TIMEOUT)
+        # xdotool exits 1 when nothing matches.
+        return [Window(self, int(line)) for line in result.stdout.split()]
+
+    def spawn(self, argv, log_path):
+        """Starts a client of this desktop; its stderr goes to log_path."""
+        with open(log_path, "wb") as log:
+            return subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=log)
