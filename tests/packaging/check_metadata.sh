@@ -60,6 +60,7 @@ names=$(for url in $shots; do echo "${url##*/}"; done | tr '\n' ' ')
     fail "screenshots are: $names"
 for url in $shots; do
     case $url in https://*) ;; *) fail "screenshot $url is not an https URL" ;; esac
+    [ -f "$docs/${url##*/}" ] || fail "screenshot $url: no docs/${url##*/}"
 done
 release=$(grep -o '<release version="[^"]*" date="[^"]*"' "$metainfo" || true)
 [ -n "$release" ] || fail "no release entry"
