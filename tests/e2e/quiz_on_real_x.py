@@ -8,13 +8,14 @@ window, questions 1 and 4 and the results go to OUTPUT_FOLDER.
 """
 
 import os
+import subprocess
 import sys
 import time
 import traceback
 
 sys.dont_write_bytecode = True  # nothing lands in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xdesk import SCREEN_H, SCREEN_W, Desk, near, wait_for  # noqa: E402
+from xdesk import SCREEN_H, SCREEN_W, Desk, wait_for  # noqa: E402
 
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 
@@ -121,8 +122,8 @@ class Quiz:
     def ended(self, how):
         try:
             status = self.proc.wait(timeout=10)
-        except Exception:
-            raise AssertionError(f"the program still runs 10 s after {how}")
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the program still runs 10 s after {how}") from None
         assert status == 0, f"after {how} the program ended with status {status}: {self.stderr()}"
         wait_for("every window of the program to be gone",
                  lambda: not self.desk.windows_of_class("hyperbola-quiz"))
@@ -146,14 +147,15 @@ def indicator_box(index):
 
 
 def answer_shown(img, index):
-    # A shown button draws its round indicator (grey ring); a hidden one leaves the black
-    # panel or the white window behind it.
-    return img.count(indicator_box(index), lambda p: 140 <= p[0] <= 235 and p[0] == p[1] == p[2]) >= 8
+    # A shown button draws its round indicator (a grey ring, blue while it has the focus);
+    # a hidden one leaves only the black panel or the white window behind it.
+    return img.count(indicator_box(index), lambda p: p not in (WHITE, BLACK)) >= 8
 
 
 def answer_selected(img, index):
+    # The dot in the middle of the indicator.
     x, y, w, h = indicator_box(index)
-    return img.count((x + 3, y + 5, 10, 7), dark) >= 6
+    return img.count((x + 3, y + 6, 6, 5), dark) >= 12
 
 
 def question_checks(number, selected=None):
@@ -188,7 +190,7 @@ def question_checks(number, selected=None):
             ok = curve == WHITE and axis == WHITE
         return [] if ok else [f"question {number}: graph pixels curve={curve} axis={axis}"]
 
-    return [painted(WHITE), panel, answers, graph]
+    return [painted(TEST["back"]), panel, answers, graph]
 
 
 def results_checks():

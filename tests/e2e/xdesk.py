@@ -33,8 +33,9 @@ class Timeout(AssertionError):
 def wait_for(what, probe, timeout=DEFAULT_TIMEOUT, interval=0.02):
     """Polls probe() until it returns something truthy and returns that.
 
-    probe may return a falsy value or raise AssertionError while the state is not there
-    yet; on timeout the last AssertionError (or a plain message) is raised.
+    probe may return a falsy value, raise AssertionError or have an X tool fail (a window
+    going away under it) while the state is not there yet; on timeout the last complaint
+    is raised.
     """
     deadline = time.monotonic() + timeout
     last = None
@@ -44,7 +45,7 @@ def wait_for(what, probe, timeout=DEFAULT_TIMEOUT, interval=0.02):
             if result:
                 return result
             last = None
-        except AssertionError as error:
+        except (AssertionError, subprocess.CalledProcessError) as error:
             last = error
         if time.monotonic() > deadline:
             detail = f": {last}" if last else ""
@@ -113,10 +114,6 @@ class Image:
             f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)))
             f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
             f.write(chunk(b"IEND", b""))
-
-
-def near(expected, tolerance=0):
-    return lambda rgb: all(abs(a - b) <= tolerance for a, b in zip(rgb, expected))
 
 
 # ---- the desktop ---------------------------------------------------------------------------
