@@ -3,6 +3,7 @@
 #   ./dev.sh run    install what is missing, build, start the program
 #   ./dev.sh test   install what is missing, build, run every test
 #   ./dev.sh deb    install what is missing, build, pack build/dev/deb/hyperbola-quiz_*.deb
+#   ./dev.sh bench  install what is missing, build the benchmarks optimised, print their table
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -54,11 +55,16 @@ deb)
     cpack -G DEB --config build/dev/CPackConfig.cmake -B build/dev/deb >/dev/null
     ls build/dev/deb/*.deb
     ;;
+bench)
+    install_deps
+    build bench
+    cmake --build --preset bench --target bench
+    ;;
 deps)
     install_deps
     ;;
 *)
-    echo "usage: ./dev.sh run | test | deb | deps" >&2
+    echo "usage: ./dev.sh run | test | deb | bench | deps" >&2
     exit 2
     ;;
 esac

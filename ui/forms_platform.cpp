@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -197,10 +198,23 @@ void Shape::setHeight(int pixels) {
     changed(before);
 }
 
+namespace {
+// Qt 6.4 hands a blend of 96 spans or more (rows, times the clip rectangles across a row) to
+// the global thread pool and waits for it; for fills this small, waking the threads costs
+// several times the fill. Strips of 16 rows stay on this thread. Pixels are unchanged.
+constexpr int kStripRows = 16;
+
+template <typename Paint>
+void inStrips(const QRect &r, Paint paint) {
+    for (int top = r.top(); top <= r.bottom(); top += kStripRows)
+        paint(QRect(r.left(), top, r.width(), std::min(kStripRows, r.bottom() - top + 1)));
+}
+} // namespace
+
 void Shape::paint(QPainter &p) const {
     // fillRect, not drawRect: a pen would invert the top and left border twice.
     p.setCompositionMode(QPainter::RasterOp_NotDestination);
-    p.fillRect(rect_, Qt::black);
+    inStrips(rect_, [&p](const QRect &strip) { p.fillRect(strip, Qt::black); });
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -212,7 +226,9 @@ PictureBox::PictureBox(Form &form, QString name, QRect rect,
 
 void PictureBox::paint(QPainter &p) const {
     const QImage &image = picture_();
-    p.drawImage(rect_.topLeft(), image, QRect(QPoint(0, 0), rect_.size()));
+    inStrips(QRect(QPoint(0, 0), rect_.size()), [&](const QRect &strip) {
+        p.drawImage(rect_.topLeft() + strip.topLeft(), image, strip);
+    });
 }
 
 // ---- widget controls ----------------------------------------------------------------------

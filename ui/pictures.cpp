@@ -196,8 +196,12 @@ QPointF graphPixel(double x, double y) {
     return {179.1 + 22.5 * x, 220.7 - 22.53 * y};
 }
 
+QImage drawGraphPicture() {
+    return drawGraph();
+}
+
 const QImage &graphPicture() {
-    static const QImage image = drawGraph();
+    static const QImage image = drawGraphPicture();
     return image;
 }
 

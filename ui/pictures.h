@@ -15,6 +15,9 @@ QPointF graphPixel(double x, double y);
 // The graph of y = 2/x for question 4, drawn once, on first call.
 const QImage &graphPicture();
 
+// Draws the graph afresh on every call; graphPicture() keeps the first result.
+QImage drawGraphPicture();
+
 // The window icon's pixel design at one of its sizes (16, 32, 48), ARGB32 with transparency.
 QImage iconImage(int size);
 

@@ -1,0 +1,25 @@
+// hyperbola-quiz as it starts, through the same start function as `main`, quitting once the
+// welcome window's first frame is on the X server. The program itself takes no command line,
+// so this is how its start is timed from the inside.
+#include "first_frame.h"
+
+#include "program.h"
+#include "start.h"
+
+#include <memory>
+
+int main(int argc, char **argv) {
+    std::unique_ptr<bench::FirstFrameWatch> watch;
+    return quiz::app::startProgram(argc, argv, [&watch](quiz::ui::Program &program) {
+        auto &welcome = program.frmWelcome();
+        // Asked once the frame is out: by then nothing but the welcome window may exist.
+        auto lazy = [&program] {
+            return QStringLiteral(" test_window %1 results_window %2")
+                .arg(program.frmTest.exists() ? 1 : 0)
+                .arg(program.frmResults.exists() ? 1 : 0);
+        };
+        // (4, 100) lies on the bare background, left of the rules.
+        watch = std::make_unique<bench::FirstFrameWatch>(welcome, QPoint(4, 100),
+                                                         welcome.background(), lazy);
+    });
+}
