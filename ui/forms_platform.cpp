@@ -1,5 +1,6 @@
 #include "forms_platform.h"
 
+#include "accessibility.h"
 #include "pictures.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +104,7 @@ void initPlatform(QApplication &app) {
     palette.setColor(QPalette::WindowText, roleColor(ColorRole::WindowText));
     QApplication::setPalette(palette);
     QApplication::setFont(dialogFont());
+    installAccessibility();
     // Closing and ending are the forms' business, not "last window closed".
     app.setQuitOnLastWindowClosed(false);
 }
@@ -132,6 +135,7 @@ void Item::setVisible(bool visible) {
         return;
     visible_ = visible;
     form_.update(bounds());
+    visibilityChanged(form_, *this);
 }
 
 void Item::changed(const QRect &before) {
@@ -154,6 +158,7 @@ void Label::setCaption(const QString &caption) {
         rect_ = d_.rect;
     }
     changed(before);
+    captionChanged(form(), *this);
 }
 
 QRect Label::bounds() const {
@@ -233,6 +238,20 @@ void PictureBox::paint(QPainter &p) const {
 
 // ---- widget controls ----------------------------------------------------------------------
 
+namespace {
+// Fusion's pale blue focus outline is hard to see; a dotted frame in the text colour inside
+// the control is not. Drawn, as Fusion's, once the keyboard has been used in the window.
+void drawFocusFrame(QWidget &w, QRect frame) {
+    if (!w.hasFocus() || !w.window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        return;
+    QPainter p(&w);
+    QPen pen(w.palette().color(QPalette::WindowText), 1);
+    pen.setDashPattern({1.0, 1.0});
+    p.setPen(pen);
+    p.drawRect(QRectF(frame).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+} // namespace
+
 PushButton::PushButton(Form &form, const QString &name, QRect rect, const QString &caption,
                        const QFont &font)
     : QPushButton(caption, &form) {
@@ -254,6 +273,11 @@ void PushButton::keyPressEvent(QKeyEvent *event) {
     QPushButton::keyPressEvent(event);
 }
 
+void PushButton::paintEvent(QPaintEvent *event) {
+    QPushButton::paintEvent(event);
+    drawFocusFrame(*this, rect().adjusted(3, 3, -3, -3));
+}
+
 AnswerButton::AnswerButton(Form &form, const QString &name, QRect rect, const QFont &font)
     : QRadioButton(&form) {
     setObjectName(name);
@@ -269,6 +293,15 @@ AnswerButton::AnswerButton(Form &form, const QString &name, QRect rect, const QF
     setAutoFillBackground(true);
 }
 
+void AnswerButton::paintEvent(QPaintEvent *event) {
+    QRadioButton::paintEvent(event);
+    // Around the caption and the rest of the row, clear of the round indicator.
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int left = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this).left();
+    drawFocusFrame(*this, rect().adjusted(std::max(0, left - 3), 1, -1, -1));
+}
+
 bool AnswerButton::hitButton(const QPoint &pos) const {
     return rect().contains(pos);
 }
@@ -278,6 +311,46 @@ void AnswerButton::focusInEvent(QFocusEvent *event) {
     if (QButtonGroup *g = group())
         for (QAbstractButton *b : g->buttons())
             b->setFocusPolicy(Qt::StrongFocus);
+}
+
+void AnswerButton::keyPressEvent(QKeyEvent *event) {
+    // Qt's own arrow handling checks the next button whenever the focused one is checked, so
+    // a student reading on through the answers would move their choice along without meaning
+    // to. Here only Space and a click choose.
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    default:
+        QRadioButton::keyPressEvent(event);
+        return;
+    }
+    QButtonGroup *g = group();
+    if (!g || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        event->ignore();
+        return;
+    }
+    // The nearest shown answer in index order, which is also top to bottom; no wrapping.
+    QAbstractButton *next = nullptr;
+    const int here = g->id(this);
+    for (QAbstractButton *b : g->buttons()) {
+        const int id = g->id(b);
+        if (b->isHidden() || !b->isEnabled() || (id - here) * step <= 0)
+            continue;
+        if (!next || (id - g->id(next)) * step < 0)
+            next = b;
+    }
+    if (next) {
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    }
+    event->accept();
 }
 
 AnswerGroup::AnswerGroup(Form &form, QString name)
@@ -348,7 +421,9 @@ Form::Form(const FormDesign &design)
         setFixedSize(design.clientSize);
 }
 
-Form::~Form() = default;
+Form::~Form() {
+    releaseAccessibility(*this);
+}
 
 void Form::showForm() {
     if (!placed_) {
@@ -363,6 +438,27 @@ void Form::showForm() {
     show();
     // Without a window manager nothing else gives the window the keyboard.
     activateWindow();
+    focusFirst();
+}
+
+void Form::focusFirst() {
+    auto takes = [](const QWidget *w) {
+        return !w->isHidden() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    };
+    QWidget *first = nullptr;
+    for (QWidget *w : tabOrder_)
+        if (!first && takes(w))
+            first = w;
+    // No order given: the first control of Qt's focus chain.
+    for (QWidget *w = nextInFocusChain(); !first && w != this; w = w->nextInFocusChain())
+        if (w->window() == this && takes(w))
+            first = w;
+    if (!first)
+        return;
+    // Fusion draws the focus only after a keyboard focus change; from the first moment the
+    // window can be worked with the keyboard alone.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    first->setFocus(Qt::TabFocusReason);
 }
 
 void Form::hideForm() {
@@ -406,6 +502,7 @@ Item *Form::item(const QString &name) const {
 }
 
 void Form::setTabOrder(std::initializer_list<QWidget *> order) {
+    tabOrder_.assign(order.begin(), order.end());
     QWidget *previous = nullptr;
     for (QWidget *w : order) {
         if (w->focusPolicy() == Qt::NoFocus)

@@ -175,6 +175,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override; // Return presses it too
+    void paintEvent(QPaintEvent *event) override;  // with a plain focus frame
 };
 
 class AnswerButton final : public QRadioButton {
@@ -187,6 +188,9 @@ protected:
     [[nodiscard]] bool hitButton(const QPoint &pos) const override;
     // Qt takes Tab focus away from the other buttons of a group; every answer stays a stop.
     void focusInEvent(QFocusEvent *event) override;
+    // The arrow keys move the focus among the visible answers and never change the selection.
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override; // with a plain focus frame
 };
 
 // An indexed, exclusive group of answer buttons.
@@ -242,6 +246,8 @@ public:
 
     // Keyboard focus order; widgets that take no focus are left out.
     void setTabOrder(std::initializer_list<QWidget *> order);
+    // Gives the focus, drawn, to the first shown control of the tab order (showForm does).
+    void focusFirst();
 
     [[nodiscard]] QColor background() const { return background_; }
 
@@ -254,6 +260,7 @@ protected:
 
 private:
     std::vector<std::unique_ptr<Item>> items_;
+    std::vector<QWidget *> tabOrder_;
     QColor background_;
     bool placed_ = false;
 };

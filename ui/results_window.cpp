@@ -1,5 +1,7 @@
 #include "results_window.h"
 
+#include "accessibility.h"
+
 namespace quiz::ui {
 
 namespace {
@@ -76,6 +78,25 @@ FrmResults::FrmResults()
                            .alignment = Qt::AlignHCenter,
                            .font = designFont("Arial", 30)});
     // clang-format on
+
+    // The title, the table row by row, the score with its heading, Exit. Each verdict also
+    // carries its question number, the score its heading.
+    // clang-format off
+    setReadingOrder(*this, {Label2,
+                            Label1,  Label4,
+                            Label5,  Label10,
+                            Label6,  Label11,
+                            Label7,  Label12,
+                            Label8,  Label13,
+                            Label9,  Label14,
+                            Label3_14, Label3_15,
+                            Command2});
+    const std::pair<Label *, Label *> rows[] = {
+        {Label10, Label5}, {Label11, Label6}, {Label12, Label7}, {Label13, Label8}, {Label14, Label9}};
+    // clang-format on
+    for (const auto &[verdict, number] : rows)
+        describeBy(*this, verdict, {Label1, number});
+    describeBy(*this, Label3_15, {Label3_14});
 
     connect(Command2, &QPushButton::clicked, this, [] { endProgram(); });
 }

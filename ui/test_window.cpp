@@ -1,5 +1,6 @@
 #include "test_window.h"
 
+#include "accessibility.h"
 #include "pictures.h"
 
 namespace quiz::ui {
@@ -62,7 +63,23 @@ FrmTest::FrmTest(ResultsView &results)
     setTabOrder({&optVar.button(0), &optVar.button(1), &optVar.button(2), &optVar.button(3),
                  Command1, &optVar.button(4)});
 
-    connect(Command1, &QPushButton::clicked, this, [this] { run_.Advance(); });
+    // Read as laid out: number and question, the graph under it, then the answers and the
+    // button. Each answer carries the question, so a screen reader landing on one says both.
+    setReadingOrder(*this,
+                    {Label6, lblQuestion, Image1, Label4, &optVar.button(0), &optVar.button(1),
+                     &optVar.button(2), &optVar.button(3), &optVar.button(4), Command1});
+    for (int i = 0; i < optVar.count(); ++i)
+        describeBy(*this, &optVar.button(i), {Label6, lblQuestion});
+    setTextAlternative(
+        *this, *Image1,
+        QStringLiteral("График функции y = 2/x: гипербола в первой и третьей четвертях"));
+
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        run_.Advance();
+        // A new question starts at its first answer, and a second Return skips nothing.
+        if (isVisible())
+            focusFirst();
+    });
 }
 
 void FrmTest::load() {

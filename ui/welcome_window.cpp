@@ -1,5 +1,7 @@
 #include "welcome_window.h"
 
+#include "accessibility.h"
+
 namespace quiz::ui {
 
 namespace {
@@ -53,6 +55,8 @@ FrmWelcome::FrmWelcome(std::function<void()> onStart)
                         .alignment = Qt::AlignHCenter,
                         .font = designFont("Arial", 21.75)});
     // clang-format on
+
+    setReadingOrder(*this, {Label1, Label2, Label3, Command1});
 
     connect(Command1, &QPushButton::clicked, this, std::move(onStart));
 }

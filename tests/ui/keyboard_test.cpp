@@ -1,0 +1,167 @@
+// The whole test taken with the keyboard alone: key events go to the focus window, as a real
+// keyboard's do, from the welcome window to Exit.
+#include "program.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace quiz;
+using namespace quiz::ui;
+
+namespace {
+
+// Names as std::string, so that a failure prints them readably.
+std::string focused() {
+    QWidget *w = QApplication::focusWidget();
+    return w ? w->objectName().toStdString() : std::string();
+}
+
+std::string answerName(int index) {
+    return "optVar(" + std::to_string(index) + ")";
+}
+
+std::vector<int> selected(const FrmTest &t) {
+    std::vector<int> out;
+    for (int i = 0; i < t.optVar.count(); ++i)
+        if (t.optVar.isSelected(i))
+            out.push_back(i);
+    return out;
+}
+
+// The dark pixels of a focus frame's top edge, one row inside the control.
+int frameDots(QWidget &w) {
+    QImage img = w.window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    img.setDevicePixelRatio(1.0);
+    const QRect g(w.mapTo(w.window(), QPoint(0, 0)), w.size());
+    const int y = g.top() + (qobject_cast<AnswerButton *>(&w) ? 1 : 3);
+    int dark = 0;
+    for (int x = g.left() + g.width() / 4; x < g.right() - 4; ++x)
+        dark += qGray(img.pixel(x, y)) < 64;
+    return dark;
+}
+
+class Keyboard : public testing::Test {
+protected:
+    void SetUp() override {
+        setProgramEnd([this] { ended = true; });
+    }
+    void TearDown() override { setProgramEnd({}); }
+
+    // Where a keyboard's keys go: the window with the focus.
+    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWindow *w = QGuiApplication::focusWindow();
+        ASSERT_NE(w, nullptr) << "no window has the keyboard";
+        QTest::keyClick(w, k, modifiers);
+    }
+
+    static void keys(Qt::Key k, int times) {
+        for (int i = 0; i < times; ++i)
+            key(k);
+    }
+
+    bool ended = false;
+};
+
+struct Step {
+    std::vector<Qt::Key> keys; // from answer 0, which has the focus when the question comes up
+    std::vector<int> selected; // afterwards
+    Qt::Key press;             // on the advance button, once Tab has brought the focus there
+    const char *verdict;
+};
+
+} // namespace
+
+TEST_F(Keyboard, WholeTestFromWelcomeToExitWithKeysAlone) {
+    Program p;
+    p.start();
+    FrmWelcome &w = p.frmWelcome();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(focused(), "Command1"); // Start has the focus, drawn
+    EXPECT_GT(frameDots(*w.Command1), 20);
+    key(Qt::Key_Space);
+
+    FrmTest &t = p.frmTest();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+    EXPECT_FALSE(w.isVisible());
+
+    // Arrows only move the focus: the chosen answer is what Space chose last, wherever the
+    // focus went afterwards.
+    const Step steps[] = {
+        {{Qt::Key_Space, Qt::Key_Down, Qt::Key_Down}, {0}, Qt::Key_Return, "верно"},
+        {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Space, Qt::Key_Up}, {2}, Qt::Key_Space, "неверно"},
+        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, {}, Qt::Key_Return, "неверно"},
+        {{Qt::Key_Down, Qt::Key_Space, Qt::Key_Return}, {1}, Qt::Key_Return, "верно"},
+        {{Qt::Key_Space, Qt::Key_Down, Qt::Key_Space, Qt::Key_Left},
+         {1},
+         Qt::Key_Return,
+         "неверно"},
+    };
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        const Question &q = question(n);
+        const Step &step = steps[n - 1];
+        ASSERT_EQ(t.Label6->caption(), QStringLiteral("Вопрос № %1").arg(n));
+        EXPECT_EQ(focused(), answerName(0));
+        EXPECT_TRUE(selected(t).empty()); // the focus alone chooses nothing
+        if (n == 1) {
+            EXPECT_GT(frameDots(t.optVar.button(0)), 40); // drawn before any key
+            EXPECT_EQ(frameDots(t.optVar.button(1)), 0);
+        }
+
+        for (Qt::Key k : step.keys)
+            key(k);
+        EXPECT_EQ(selected(t), step.selected);
+        // The arrows stop at the last shown answer.
+        if (n == 3) {
+            EXPECT_EQ(focused(), answerName(q.shownAnswers - 1));
+        }
+
+        // Tab runs through the shown answers below the focus to the advance button.
+        int tabs = 0;
+        while (focused() != "Command1" && tabs < 6) {
+            key(Qt::Key_Tab);
+            ++tabs;
+            if (focused() != "Command1") {
+                EXPECT_TRUE(t.optVar.button(focused()[7] - '0').isVisible());
+            }
+        }
+        ASSERT_EQ(focused(), "Command1");
+        EXPECT_EQ(selected(t), step.selected); // Tab chooses nothing either
+        if (n == 3) {
+            // Hidden answer 4 is skipped both ways round.
+            key(Qt::Key_Tab);
+            EXPECT_EQ(focused(), answerName(0));
+            key(Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(focused(), "Command1");
+            key(Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(focused(), answerName(3));
+            key(Qt::Key_Tab);
+        }
+        key(step.press);
+
+        if (n < 5) {
+            // The next question starts at its first answer, so a second Return skips nothing.
+            EXPECT_EQ(focused(), answerName(0));
+            key(Qt::Key_Return);
+            EXPECT_EQ(t.Label6->caption(), QStringLiteral("Вопрос № %1").arg(n + 1));
+        }
+    }
+
+    FrmResults &r = p.frmResults();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&r));
+    EXPECT_FALSE(t.isVisible());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(r.verdictCell(VerdictCell(i)).caption().toStdString(), steps[i].verdict)
+            << "question " << i + 1;
+    EXPECT_EQ(r.Label3_15->caption().toStdString(), "2");
+    EXPECT_EQ(focused(), "Command2");
+    EXPECT_FALSE(ended);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(r.isVisible());
+}
