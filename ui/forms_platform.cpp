@@ -189,6 +189,19 @@ QRect Line::bounds() const {
 }
 
 void Line::paint(QPainter &p) const {
+    if (d_.from.x() == d_.to.x() || d_.from.y() == d_.to.y()) {
+        // The pixels a flat-capped pen covers at 1x: `width` of them across, centred on the
+        // line, and along it from the lower end to the higher one, that one left out. As a
+        // rectangle they scale exactly; a scaled pen lands half a pixel up and to the left.
+        const int across = d_.width / 2;
+        const int left = std::min(d_.from.x(), d_.to.x());
+        const int top = std::min(d_.from.y(), d_.to.y());
+        if (d_.from.x() == d_.to.x())
+            p.fillRect(left - across, top, d_.width, std::abs(d_.to.y() - d_.from.y()), d_.color);
+        else
+            p.fillRect(left, top - across, std::abs(d_.to.x() - d_.from.x()), d_.width, d_.color);
+        return;
+    }
     p.setPen(QPen(d_.color, d_.width, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(d_.from, d_.to);
 }
@@ -223,16 +236,20 @@ void Shape::paint(QPainter &p) const {
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-PictureBox::PictureBox(Form &form, QString name, QRect rect,
-                       std::function<const QImage &()> picture)
+PictureBox::PictureBox(Form &form, QString name, QRect rect, Source picture)
     : Item(form, std::move(name))
     , rect_(rect)
     , picture_(std::move(picture)) {}
 
 void PictureBox::paint(QPainter &p) const {
-    const QImage &image = picture_();
+    // As many pixels as the device has: 2 x 2 per pixel of the layout on a 200 % screen.
+    const qreal m11 = p.deviceTransform().m11();
+    const QImage &image = picture_(m11 >= 1.0 ? m11 : 1.0);
+    const qreal dpr = image.devicePixelRatio();
     inStrips(QRect(QPoint(0, 0), rect_.size()), [&](const QRect &strip) {
-        p.drawImage(rect_.topLeft() + strip.topLeft(), image, strip);
+        const QRectF source(strip.x() * dpr, strip.y() * dpr, strip.width() * dpr,
+                            strip.height() * dpr);
+        p.drawImage(QRectF(strip.translated(rect_.topLeft())), image, source);
     });
 }
 
@@ -486,12 +503,17 @@ Shape &Form::addShape(const QString &name, QRect rect) {
     return ref;
 }
 
-PictureBox &Form::addPicture(const QString &name, QRect rect,
-                             std::function<const QImage &()> picture) {
+PictureBox &Form::addPicture(const QString &name, QRect rect, PictureBox::Source picture) {
     auto item = std::make_unique<PictureBox>(*this, name, rect, std::move(picture));
     PictureBox &ref = *item;
     items_.push_back(std::move(item));
     return ref;
+}
+
+PictureBox &Form::addPicture(const QString &name, QRect rect,
+                             std::function<const QImage &()> picture) {
+    return addPicture(
+        name, rect, [picture = std::move(picture)](qreal) -> const QImage & { return picture(); });
 }
 
 Item *Form::item(const QString &name) const {

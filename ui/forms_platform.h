@@ -156,13 +156,15 @@ private:
 // A picture at its natural size. The picture is asked for only when it is first painted.
 class PictureBox final : public Item {
 public:
-    PictureBox(Form &form, QString name, QRect rect, std::function<const QImage &()> picture);
+    // The picture for a device-pixel ratio: natural size times the ratio, with the ratio set.
+    using Source = std::function<const QImage &(qreal dpr)>;
+    PictureBox(Form &form, QString name, QRect rect, Source picture);
     [[nodiscard]] QRect bounds() const override { return rect_; }
     void paint(QPainter &p) const override;
 
 private:
     QRect rect_;
-    std::function<const QImage &()> picture_;
+    Source picture_;
 };
 
 // ---- widget controls ----------------------------------------------------------------------
@@ -238,6 +240,8 @@ public:
     Label &addLabel(LabelDesign design);
     Line &addLine(LineDesign design);
     Shape &addShape(const QString &name, QRect rect);
+    PictureBox &addPicture(const QString &name, QRect rect, PictureBox::Source picture);
+    // A picture that exists at one resolution only; scaled up on a high-dpi screen.
     PictureBox &addPicture(const QString &name, QRect rect,
                            std::function<const QImage &()> picture);
 

@@ -154,6 +154,88 @@ static const char *const icon48_xpm[] = {
     "              .....                             ",
     "                                                ",
 };
+
+static const char *const icon64_xpm[] = {
+    // width height colours chars-per-pixel
+    "64 64 13 1",
+    "  c None", // transparent
+    ". c #000000", // outline
+    "d c #505050", // disc rim
+    "g c #8c8c8c", // disc
+    "s c #c8c8c8", // silver ring
+    "l c #e8e8e8", // shine
+    "w c #ffffff", // sheet
+    "p c #b4b4c4", // curl, dark
+    "q c #dcdce6", // sheet shade
+    "r c #e02020", // red square
+    "R c #ff8c8c", // red highlight
+    "G c #10a030", // spark
+    "h c #90f0a0", // spark centre
+    "                                                                ",
+    "       G                                                        ",
+    "       G                                                        ",
+    "       G                                                        ",
+    "      GGG       ............                                    ",
+    "      GhG       .RRRrrrrrrr.                                    ",
+    "      GhG       .RRRrrrrrrr.                                    ",
+    "   GGGGhGGGG    .RRrrrrrrrr.                                    ",
+    "GGGGhhhhhhhhGGG .rrrrrrrrrr.                                    ",
+    "   GGGGhhGGG    .rrrrrrrrrr.                                    ",
+    "      GhG       .rrrrrrrrrr.                                    ",
+    "      GhG       .rrrrrrrrrr.                                    ",
+    "      GhG       .rrrrrrrrrr.                                    ",
+    "       G        .rrrrrrrrrr. ......................             ",
+    "       G        .rrrrrrrrrr. .......................            ",
+    "       G        ............ ..qqqqqqqqqqqqqqqqqq.p..           ",
+    "                             ..qwwwwwwwwwwwwwwwww.pp..          ",
+    "                              .qwwwwwwwwwwwwwwwww.ppp..         ",
+    "                              .qwwwwwwwwwwwwwwwww.pppp..        ",
+    "                              .qwwwwwwwwwwwwwwwww.ppppp..       ",
+    "                ...........   .qwwwwwwwwwwwwwwwww.pppppp..      ",
+    "             ...ddddddddddd....qwwwwwwwwwwwwwwwww.ppppppp..     ",
+    "          ...ddddddddddddddddd.qwwwwwwwwwwwwwwwww.pppppppp..    ",
+    "         ..ddddddddddddddddddd.qwwwwwwwwwwwwwwwww.ppppppppp..   ",
+    "       ..dddddddgglggggggggddd..qwwwwwwwwwwwwwwww............   ",
+    "      ..dddddggllllsssssgggggg..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    "     .dddddggllllllsssssssssgg..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    "     .ddddgllllllllgggggggsssg..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    "    .ddddgllllllllggggggggggss..qw....wwwwwwwwwwwwwwwwwwwqqq.   ",
+    "   .ddddglllllllgggsssssgggggg..qw....wwwwwwwwwwwwwwwwwwwqqq.   ",
+    "   .dddgllllllggsssssssssssggg..qw....wwwwwwwwwwwwwwwwwwwqqq.   ",
+    "  .ddddglllllggsssgggggggsssgg..qw....wwwwwwwwwwwwwwwwwwwqqq.   ",
+    " ..dddglllllggssgggggggggggssg..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    " .dddggllllggssgggggggggggggss..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    " .dddglllllgssgggggggggggggggs..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    ".ddddggsllgssggggggggggggggggg..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    ".dddgggsgggssggggglllllllggggg..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    ".dddgggsgggsggggglllllllllgggg..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    ".dddggssggssgggglllllllllllggg..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    ".dddggssggssgggglll.....lllggg..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    ".dddggssggssgggglll.....lllggg..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    ".dddggssggssgggglll.....lllggg..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    ".dddggssggssgggglll.....lllggg..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    ".dddgggsgggsgggglllllllllllggg..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    ".dddgggsgggssgggglllllllllgggg..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    ".dddgggssggssggggglllllllggggg..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    ".ddddggssgggssgggggggggggggggs..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    " .dddgggssgggssgggggggggggggss..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    " .dddggggsggggssgggggggggggssg..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    " ..dddgggssggggsssgggggggsssgg..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    "  .ddddgggssggggsssssssssssggg..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    "   .dddggggssggggggsssssgggggg..qwwwwwwwwwwwwwwwwwwwwwwwwqqq.   ",
+    "   .ddddggggsssgggggggggggggss..qwwwwwwwwwwwwwwwwwwwwqqqqqqq.   ",
+    "    .ddddgggggsssgggggggggsssg.qwwwwwwwwqqqqqqqqqqqqqqqqqqqq.   ",
+    "     .ddddgggggsssssssssssssgg.qwwwwqqqqqqqqqqqqqqqqqqqqq....   ",
+    "     .dddddggggggggsssssgggggg.qwwqqqqqqqqqqqqqq...........     ",
+    "      ..dddddggggggggggggggggg.qqqqqqqq...............          ",
+    "       ..dddddddgggggggggggdd..qqqqq......                      ",
+    "         ..dddddddddddddddddd..qq.....                          ",
+    "          ...dddddddddddddddd......                             ",
+    "             ...ddddddddddd.....                                ",
+    "                ...........                                     ",
+    "                                                                ",
+    "                                                                ",
+};
 // clang-format on
 
 } // namespace quiz::ui

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cmath>
+#include <map>
 
 namespace quiz::ui {
 
@@ -172,9 +173,12 @@ void drawCurve(QPainter &painter) {
     painter.restore();
 }
 
-QImage drawGraph() {
-    QImage image(kGraphWidth, kGraphHeight, QImage::Format_RGB32);
-    image.setDevicePixelRatio(1.0);
+// At a device-pixel ratio above 1 the same drawing, in the same logical pixels, on a finer
+// canvas: lines, text and the curve come out sharp instead of scaled up.
+QImage drawGraph(qreal dpr) {
+    QImage image(static_cast<int>(std::ceil(kGraphWidth * dpr)),
+                 static_cast<int>(std::ceil(kGraphHeight * dpr)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
     image.fill(Qt::white);
     QPainter painter(&image);
     drawGrid(painter);
@@ -196,13 +200,25 @@ QPointF graphPixel(double x, double y) {
     return {179.1 + 22.5 * x, 220.7 - 22.53 * y};
 }
 
-QImage drawGraphPicture() {
-    return drawGraph();
+QImage drawGraphPicture(qreal dpr) {
+    return drawGraph(dpr);
 }
 
 const QImage &graphPicture() {
     static const QImage image = drawGraphPicture();
     return image;
+}
+
+const QImage &graphPicture(qreal dpr) {
+    if (std::abs(dpr - 1.0) < 0.005)
+        return graphPicture();
+    // One per ratio seen: a window moved between screens may want two.
+    static std::map<int, QImage> byRatio;
+    const int key = qRound(dpr * 100);
+    auto it = byRatio.find(key);
+    if (it == byRatio.end())
+        it = byRatio.emplace(key, drawGraphPicture(key / 100.0)).first;
+    return it->second;
 }
 
 QImage iconImage(int size) {
@@ -213,6 +229,8 @@ QImage iconImage(int size) {
         return fromXpm(icon32_xpm);
     case 48:
         return fromXpm(icon48_xpm);
+    case 64:
+        return fromXpm(icon64_xpm); // 32 px on a 200 % screen
     default:
         return {};
     }
@@ -221,7 +239,7 @@ QImage iconImage(int size) {
 const QIcon &windowIcon() {
     static const QIcon icon = [] {
         QIcon result;
-        for (const int size : {16, 32, 48})
+        for (const int size : {16, 32, 48, 64})
             result.addPixmap(QPixmap::fromImage(iconImage(size)));
         return result;
     }();

@@ -15,10 +15,14 @@ QPointF graphPixel(double x, double y);
 // The graph of y = 2/x for question 4, drawn once, on first call.
 const QImage &graphPicture();
 
-// Draws the graph afresh on every call; graphPicture() keeps the first result.
-QImage drawGraphPicture();
+// The same graph for a screen of the given device-pixel ratio: ceil(360 * dpr) x
+// ceil(359 * dpr) device pixels, with that ratio set, drawn once per ratio.
+const QImage &graphPicture(qreal dpr);
 
-// The window icon's pixel design at one of its sizes (16, 32, 48), ARGB32 with transparency.
+// Draws the graph afresh on every call; graphPicture() keeps the first result.
+QImage drawGraphPicture(qreal dpr = 1.0);
+
+// The window icon's pixel design at one of its sizes (16, 32, 48, 64), ARGB32 with transparency.
 QImage iconImage(int size);
 
 // All sizes of the window icon, shared by the three windows.

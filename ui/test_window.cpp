@@ -31,7 +31,8 @@ FrmTest::FrmTest(ResultsView &results)
     optVar.add(1,            {608, 152, 265, 57}, buttonFont);
     optVar.add(0,            {608, 88,  265, 57}, buttonFont);
     Image1 = &addPicture(QStringLiteral("Image1"),
-                         {216, 168, 360, 359}, graphPicture);
+                         {216, 168, 360, 359},
+                         [](qreal dpr) -> const QImage & { return graphPicture(dpr); });
     Line2 = &addLine({.name = QStringLiteral("Line2"),
                       .from = {24, 40}, .to = {24, 352}, .width = 3, .color = kBlue});
     Line1 = &addLine({.name = QStringLiteral("Line1"),

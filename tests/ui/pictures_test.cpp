@@ -388,7 +388,7 @@ TEST(GraphLabels, EdgeLabelsAreCutAndAxisNamesArePlaced) {
 // --- icon ---
 
 TEST(IconImage, EverySizeIsPixelArtOnATransparentBackground) {
-    for (const int size : {16, 32, 48}) {
+    for (const int size : {16, 32, 48, 64}) {
         SCOPED_TRACE(testing::Message() << size << " px");
         const QImage raw = iconImage(size);
         ASSERT_FALSE(raw.isNull());
@@ -433,7 +433,7 @@ TEST(IconImage, EverySizeIsPixelArtOnATransparentBackground) {
 }
 
 TEST(IconImage, OtherSizesAreNull) {
-    for (const int size : {0, 24, 64})
+    for (const int size : {0, 24, 128})
         EXPECT_TRUE(iconImage(size).isNull()) << size;
 }
 
@@ -445,7 +445,8 @@ TEST(IconSet, WindowIconHoldsExactlyTheDesignedSizes) {
     EXPECT_TRUE(sizes.contains(QSize(16, 16)));
     EXPECT_TRUE(sizes.contains(QSize(32, 32)));
     EXPECT_TRUE(sizes.contains(QSize(48, 48)));
-    for (const int size : {16, 32, 48}) {
+    EXPECT_TRUE(sizes.contains(QSize(64, 64)));
+    for (const int size : {16, 32, 48, 64}) {
         SCOPED_TRACE(testing::Message() << size << " px");
         const QImage fromIcon =
             normalised(icon.pixmap(QSize(size, size), 1.0).toImage(), QImage::Format_ARGB32);
