@@ -213,6 +213,11 @@ def print_startup(results, pairs):
               f"| {rss[k] / rss['tk']:.2f} | {med_of(k, 2) / 1024:.1f} "
               f"| {med_of(k, 3) / 1024:.1f} |")
     print()
+    paired = sorted(a[0] / b[0] for a, b in zip(results["quiz"], results["qt"]))
+    q = statistics.quantiles(paired, n=4) if len(paired) >= 2 else [paired[0]] * 3
+    print(f"(a) / (b) round by round, each pair run back to back: median {q[1]:.2f}, "
+          f"quartiles {q[0]:.2f}–{q[2]:.2f}.")
+    print()
     print("Peak RSS is the subject's own VmHWM at its first frame; private is RssAnon (heap and "
           "other anonymous memory), the rest is shared library and font file pages. wait4's "
           "ru_maxrss also counts the pages the child had before its exec (the driver's), so it "
