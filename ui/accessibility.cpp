@@ -120,6 +120,7 @@ public:
         const auto widgets = form_.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
         for (QWidget *w : widgets)
             w->installEventFilter(this);
+        form_.installEventFilter(this); // for buttons made later
     }
 
     void captionChanged(const Label &label) {
@@ -139,6 +140,13 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == &form_) {
+            if (event->type() == QEvent::ChildAdded)
+                if (QObject *child = static_cast<QChildEvent *>(event)->child();
+                    child->isWidgetType() && child != this)
+                    child->installEventFilter(this);
+            return false;
+        }
         if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
             if (auto *w = qobject_cast<QWidget *>(watched); w && w->parentWidget() == &form_)
                 childShownOrHidden(w);

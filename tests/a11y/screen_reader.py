@@ -294,10 +294,16 @@ def inner(program, bank_file, pid_file):
                 wait_for(f"the caption of question {n + 1} announced", lambda: any(
                     t.startswith("object:property-change:accessible-name") and name == nxt["text"]
                     for t, role, name, _ in events), pump=pump)
-                if q["picture"] != nxt["picture"]:
-                    change = "add" if nxt["picture"] else "remove"
-                    wait_for(f"the graph's {change} announced", lambda: any(
-                        t == f"object:children-changed:{change}" for t, *_ in events), pump=pump)
+                # Controls coming and going (an answer, the graph) are announced as well.
+                gained = (len(nxt["answers"]) > len(q["answers"])
+                          or nxt["picture"] > q["picture"])
+                lost = (len(nxt["answers"]) < len(q["answers"])
+                        or nxt["picture"] < q["picture"])
+                for change, expected_change in (("add", gained), ("remove", lost)):
+                    if expected_change:
+                        wait_for(f"question {n + 1}: a child's {change} announced", lambda: any(
+                            t == f"object:children-changed:{change}" and role == "frame"
+                            for t, role, *_ in events), pump=pump)
 
         # Results: the title, the table row by row, the score with its heading, Exit.
         frame = wait_for("the results window", lambda: only_frame(RESULTS), pump=pump)
