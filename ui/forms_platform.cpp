@@ -190,16 +190,18 @@ QRect Line::bounds() const {
 
 void Line::paint(QPainter &p) const {
     if (d_.from.x() == d_.to.x() || d_.from.y() == d_.to.y()) {
-        // The pixels a flat-capped pen covers at 1x: `width` of them across, centred on the
-        // line, and along it from the lower end to the higher one, that one left out. As a
-        // rectangle they scale exactly; a scaled pen lands half a pixel up and to the left.
+        // `width` pixels across, centred on the line, and along it from one end to the other,
+        // both ends included, so two lines meeting at a corner close it. As a rectangle they
+        // scale exactly; a scaled pen lands half a pixel up and to the left.
         const int across = d_.width / 2;
         const int left = std::min(d_.from.x(), d_.to.x());
         const int top = std::min(d_.from.y(), d_.to.y());
         if (d_.from.x() == d_.to.x())
-            p.fillRect(left - across, top, d_.width, std::abs(d_.to.y() - d_.from.y()), d_.color);
+            p.fillRect(left - across, top, d_.width, std::abs(d_.to.y() - d_.from.y()) + 1,
+                       d_.color);
         else
-            p.fillRect(left, top - across, std::abs(d_.to.x() - d_.from.x()), d_.width, d_.color);
+            p.fillRect(left, top - across, std::abs(d_.to.x() - d_.from.x()) + 1, d_.width,
+                       d_.color);
         return;
     }
     p.setPen(QPen(d_.color, d_.width, Qt::SolidLine, Qt::FlatCap));
