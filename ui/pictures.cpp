@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace quiz::ui {
 
@@ -58,16 +59,22 @@ QString numberText(int n) {
 }
 
 // The outline's extent: exact for unhinted glyphs, unlike the font metrics' whole-pixel boxes.
+// Outlines cost more than the rest of the labels; the picture is drawn once per device-pixel
+// ratio with the same few labels, so each extent is worked out once.
 QRectF inkBounds(const QFont &font, const QString &text) {
+    static std::map<std::pair<int, QString>, QRectF> cache;
+    const auto key = std::make_pair(font.pixelSize(), text);
+    if (const auto it = cache.find(key); it != cache.end())
+        return it->second;
     QPainterPath path;
     path.addText(0, 0, font, text);
-    return path.boundingRect();
+    return cache.emplace(key, path.boundingRect()).first->second;
 }
 
 // Draws text with its ink's left edge at inkLeft and the baseline at baseline, on a white box
 // one pixel larger than the digit rows, so the grid and axes do not show through.
-void drawLabel(QPainter &painter, const QString &text, double inkLeft, int baseline) {
-    const QRectF ink = inkBounds(painter.font(), text);
+void drawLabel(QPainter &painter, const QString &text, const QRectF &ink, double inkLeft,
+               int baseline) {
     const double originX = inkLeft - ink.left();
     const int left = static_cast<int>(std::floor(inkLeft)) - 1;
     const int right = static_cast<int>(std::ceil(inkLeft + ink.width()));
@@ -118,14 +125,16 @@ void drawTickLabels(QPainter &painter) {
     // x = -8 has no grid line; its label is still written, cut by the left edge.
     for (int x = -8; x <= kGridMaxX; ++x) {
         const QString text = numberText(x);
+        const QRectF ink = inkBounds(painter.font(), text);
         const double centre = gridColumn(x) + 0.5;
-        drawLabel(painter, text, centre - inkBounds(painter.font(), text).width() / 2.0,
-                  kXLabelBaseline);
+        drawLabel(painter, text, ink, centre - ink.width() / 2.0, kXLabelBaseline);
     }
     for (int y = kGridMinY; y <= kGridMaxY; ++y) {
         if (y == 0)
             continue; // the origin's 0 is already under the x axis
-        drawLabel(painter, numberText(y), kYLabelLeft, gridRow(y) + kDigitHeight / 2 + 1);
+        const QString text = numberText(y);
+        drawLabel(painter, text, inkBounds(painter.font(), text), kYLabelLeft,
+                  gridRow(y) + kDigitHeight / 2 + 1);
     }
 }
 
