@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One entry point for every set-up step, so a fresh Debian 12 machine needs nothing by hand.
 #   ./dev.sh run    install what is missing, build, start the program
-#   ./dev.sh test   install what is missing, build, run every test
+#   ./dev.sh test   install what is missing, build, run every test, then all again under ASan
+#   ./dev.sh soak   install what is missing, build, play the full random soak in both builds
 #   ./dev.sh deb    install what is missing, build, pack build/dev/deb/hyperbola-quiz_*.deb
 #   ./dev.sh bench  install what is missing, build the benchmarks optimised, print their table
 set -euo pipefail
@@ -47,6 +48,19 @@ test)
     install_deps
     build dev
     ctest --preset dev
+    # Every test once more with AddressSanitizer and UBSan (LeakSanitizer on).
+    build asan
+    ctest --preset asan
+    ;;
+soak)
+    # The full soak, in both builds: at least 1000 whole runs and 100000 random events,
+    # from a fresh seed unless one is given (./dev.sh soak SEED).
+    install_deps
+    export QUIZ_SOAK="--runs 1000 --events 100000 --seed ${2:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}"
+    for preset in dev asan; do
+        build "$preset"
+        ctest --preset "$preset" -R '^soak\.random_runs$' --verbose
+    done
     ;;
 deb)
     install_deps
@@ -64,7 +78,7 @@ deps)
     install_deps
     ;;
 *)
-    echo "usage: ./dev.sh run | test | deb | bench | deps" >&2
+    echo "usage: ./dev.sh run | test | soak [SEED] | deb | bench | deps" >&2
     exit 2
     ;;
 esac
