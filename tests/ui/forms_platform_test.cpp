@@ -1,4 +1,5 @@
 #include "forms_platform.h"
+#include "grab.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -11,12 +12,6 @@
 using namespace quiz::ui;
 
 namespace {
-
-QImage shot(QWidget &w) {
-    QImage img = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    img.setDevicePixelRatio(1.0);
-    return img;
-}
 
 QColor px(const QImage &img, int x, int y) {
     return img.pixelColor(x, y);

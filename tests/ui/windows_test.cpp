@@ -1,3 +1,4 @@
+#include "grab.h"
 #include "program.h"
 
 #include <QApplication>
@@ -13,12 +14,6 @@ using namespace quiz;
 using namespace quiz::ui;
 
 namespace {
-
-QImage shot(QWidget &w) {
-    QImage img = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    img.setDevicePixelRatio(1.0);
-    return img;
-}
 
 // Remembers what a window held at the moment it first came on screen.
 class FirstShow : public QObject {

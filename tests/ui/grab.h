@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// What the widget shows, in one plain pixel format at ratio 1, ready to compare.
+inline QImage shot(QWidget &w) {
+    QImage img = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    img.setDevicePixelRatio(1.0);
+    return img;
+}
