@@ -464,10 +464,8 @@ void Form::focusFirst() {
     auto takes = [](const QWidget *w) {
         return !w->isHidden() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
     };
-    QWidget *first = nullptr;
-    for (QWidget *w : tabOrder_)
-        if (!first && takes(w))
-            first = w;
+    const auto inOrder = std::find_if(tabOrder_.begin(), tabOrder_.end(), takes);
+    QWidget *first = inOrder != tabOrder_.end() ? *inOrder : nullptr;
     // No order given: the first control of Qt's focus chain.
     for (QWidget *w = nextInFocusChain(); !first && w != this; w = w->nextInFocusChain())
         if (w->window() == this && takes(w))
@@ -485,31 +483,19 @@ void Form::hideForm() {
 }
 
 Label &Form::addLabel(LabelDesign design) {
-    auto item = std::make_unique<Label>(*this, std::move(design));
-    Label &ref = *item;
-    items_.push_back(std::move(item));
-    return ref;
+    return adopt<Label>(std::move(design));
 }
 
 Line &Form::addLine(LineDesign design) {
-    auto item = std::make_unique<Line>(*this, std::move(design));
-    Line &ref = *item;
-    items_.push_back(std::move(item));
-    return ref;
+    return adopt<Line>(std::move(design));
 }
 
 Shape &Form::addShape(const QString &name, QRect rect) {
-    auto item = std::make_unique<Shape>(*this, name, rect);
-    Shape &ref = *item;
-    items_.push_back(std::move(item));
-    return ref;
+    return adopt<Shape>(name, rect);
 }
 
 PictureBox &Form::addPicture(const QString &name, QRect rect, PictureBox::Source picture) {
-    auto item = std::make_unique<PictureBox>(*this, name, rect, std::move(picture));
-    PictureBox &ref = *item;
-    items_.push_back(std::move(item));
-    return ref;
+    return adopt<PictureBox>(name, rect, std::move(picture));
 }
 
 PictureBox &Form::addPicture(const QString &name, QRect rect,

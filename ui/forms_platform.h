@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QApplication;
@@ -263,6 +264,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Keeps a new painted control behind those added before it.
+    template <typename T, typename... Args>
+    T &adopt(Args &&...args) {
+        auto item = std::make_unique<T>(*this, std::forward<Args>(args)...);
+        T &ref = *item;
+        items_.push_back(std::move(item));
+        return ref;
+    }
+
     std::vector<std::unique_ptr<Item>> items_;
     std::vector<QWidget *> tabOrder_;
     QColor background_;
