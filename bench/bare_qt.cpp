@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floor for a Qt 6 Widgets program: one window with one label, quitting once its first
 // frame is on the X server.
 #include "first_frame.h"

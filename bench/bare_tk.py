@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The same one-label window in tkinter, quitting once its first frame is on the X server.
 
 Run with Debian's /usr/bin/python3 (python3-tk). Prints the same report line as the C++

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floor under any toolkit: a raw Xlib window that draws one string on its first expose
 // and waits until the server has done it.
 #include "frame_report.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the benchmarks and prints one table.
 
 Start-up: under one Xvfb of its own, the four subjects are started in turn, round after

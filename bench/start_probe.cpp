@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // hyperbola-quiz as it starts, through the same start function as `main`, quitting once the
 // welcome window's first frame is on the X server. The program itself takes no command line,
 // so this is how its start is timed from the inside.

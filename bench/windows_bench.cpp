@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // In-process costs of the windows, on the offscreen platform with the program's own style,
 // palette and fonts. Repaints go through Qt's own path: the update request that a change
 // posts is delivered, and the repaint manager paints the dirty region into the window's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Build-time tool: writes one size of the window icon as a PNG for the hicolor theme, so the
 // installed icons are the very pixels the windows show.
 #include "pictures.h"

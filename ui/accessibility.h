@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // What assistive technology (a screen reader over AT-SPI) gets of a form. Labels and pictures

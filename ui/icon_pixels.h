@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The window icon's pixels as XPM rows, one string per row, so the design stays readable and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Prints the question bank as JSON, so the screen-reader test compares what it hears with the
 // bank itself rather than with a copy of it.
 #include "question_bank.h"

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The whole test taken through the accessibility tree alone, as a screen reader would.
 
 The program runs on its own Xvfb under its own D-Bus session (dbus-run-session), with Qt's

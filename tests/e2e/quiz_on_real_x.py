@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The built program on a real X server with a window manager, played as a person would.
 
 usage: quiz_on_real_x.py PROGRAM OUTPUT_FOLDER

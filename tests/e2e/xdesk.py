@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A throwaway X desktop (Xvfb + fluxbox) and the few things a person does on it: find a
 window by its title, look at it, click on it, close it through its frame.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb from the build tree and checks what apt will see: the control fields, the
 # Depends that make the program start on a bare desktop, and a file list equal to what
 # `cmake --install` puts into the stage.

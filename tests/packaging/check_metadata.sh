@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed menu entry and AppStream metadata: both validators without a single remark, and
 # every name they use leads to a file that was installed.
 #   check_metadata.sh STAGE_DIR APP_ID DOCS_DIR

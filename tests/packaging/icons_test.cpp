@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The theme icons a desktop finds after installation: one file per size folder, each the
 // window icon's own pixels at that size, with its transparency kept.
 #include "pictures.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh private DESTDIR under the prefix the package uses.
 #   stage.sh CMAKE BUILD_DIR STAGE_DIR
 set -euo pipefail

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Starting other programs from a test with exactly the environment the test gives, and

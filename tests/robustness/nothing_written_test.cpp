@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A whole test taken in the real program under strace, on its own X server and session bus:
 // the program creates, writes, renames and removes no file, and opens no socket but local
 // ones to the display server and the session or accessibility bus.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program started where no display can be had: one clear line on stderr, exit status 1,
 // and no abort (so no core dump), whatever way the display fails.
 #include "child_process.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The soak: whole program runs with random user events on the offscreen platform, until
 // both the runs and the events asked for have been played. A failure prints the seed, the
 // run and its events, and the command that plays that run again.

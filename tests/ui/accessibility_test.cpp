@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The accessible tree of the windows as Qt's AT-SPI bridge walks it: the painted labels and
 // pictures as children of their window, in reading order, hidden controls left out, and the
 // links a bridge relies on (parent, index, hit test) consistent. The real client is in

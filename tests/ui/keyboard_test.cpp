@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole test taken with the keyboard alone: key events go to the focus window, as a real
 // keyboard's do, from the welcome window to Exit.
 #include "program.h"
