@@ -5,6 +5,7 @@
 // palette and fonts. Repaints go through Qt's own path: the update request that a change
 // posts is delivered, and the repaint manager paints the dirty region into the window's
 // backing store, as it would on screen.
+#include "form_controls.h"
 #include "forms_platform.h"
 #include "pictures.h"
 #include "program.h"
@@ -89,7 +90,7 @@ void BM_Advance(benchmark::State &state) {
         test.run().Start();
         for (int q = 1; q < from; ++q)
             test.run().Advance();
-        test.optVar.button(kRight[from - 1]).setChecked(true);
+        Controls(test).answer(kRight[from - 1]).setChecked(true);
         waitForPaint(paints, paints.count()); // everything above is painted out of the timing
         const int settled = paints.count();
         state.ResumeTiming();
@@ -210,7 +211,8 @@ int coldRun() {
 
     const PaintCounter testPaints(QStringLiteral("frmTest"));
     t = Clock::now();
-    welcome.Command1->click(); // creates the test window, shows it, hides this one
+    // Creates the test window, shows it, hides this one.
+    Controls(welcome).button(u"Command1").click();
     waitForPaint(testPaints, 0);
     const double testMs = ms(t);
 
@@ -218,18 +220,18 @@ int coldRun() {
     FrmTest &test = program.frmTest();
     double advanceMs[4] = {};
     for (int q = 1; q <= 4; ++q) {
-        test.optVar.button(kRight[q - 1]).setChecked(true);
+        Controls(test).answer(kRight[q - 1]).setChecked(true);
         waitForPaint(testPaints, testPaints.count()); // the selection's own repaint
         const int settled = testPaints.count();
         t = Clock::now();
-        test.Command1->click();
+        Controls(test).button(u"Command1").click();
         waitForPaint(testPaints, settled);
         advanceMs[q - 1] = ms(t);
     }
-    test.optVar.button(kRight[4]).setChecked(true);
+    Controls(test).answer(kRight[4]).setChecked(true);
     const PaintCounter resultsPaints(QStringLiteral("frmResults"));
     t = Clock::now();
-    test.Command1->click();
+    Controls(test).button(u"Command1").click();
     waitForPaint(resultsPaints, 0);
     const double resultsMs = ms(t);
 

@@ -36,16 +36,16 @@ FrmResults::FrmResults()
     Command2 = new PushButton(*this, QStringLiteral("Command2"),
                               {456, 408, 137, 41}, QStringLiteral("Выход"),
                               designFont("MS Sans Serif", 9.75));
-    lines[10] = line("Line10", {96, 176},  {96, 320});  // column divider
-    lines[9]  = line("Line9",  {16, 296},  {176, 296}); // row rules
-    lines[8]  = line("Line8",  {16, 272},  {176, 272});
-    lines[7]  = line("Line7",  {16, 248},  {176, 248});
-    lines[6]  = line("Line6",  {16, 224},  {176, 224});
-    lines[5]  = line("Line5",  {16, 200},  {176, 200});
-    lines[4]  = line("Line4",  {16, 320},  {176, 320}); // bottom edge
-    lines[3]  = line("Line3",  {16, 176},  {16, 320});  // left edge
-    lines[2]  = line("Line2",  {176, 176}, {176, 320}); // right edge
-    lines[1]  = line("Line1",  {16, 176},  {176, 176}); // top edge
+    line("Line10", {96, 176},  {96, 320});  // column divider
+    line("Line9",  {16, 296},  {176, 296}); // row rules
+    line("Line8",  {16, 272},  {176, 272});
+    line("Line7",  {16, 248},  {176, 248});
+    line("Line6",  {16, 224},  {176, 224});
+    line("Line5",  {16, 200},  {176, 200});
+    line("Line4",  {16, 320},  {176, 320}); // bottom edge
+    line("Line3",  {16, 176},  {16, 320});  // left edge
+    line("Line2",  {176, 176}, {176, 320}); // right edge
+    line("Line1",  {16, 176},  {176, 176}); // top edge
     Label14  = cell("Label14", {96, 296, 80, 25}, {}, active); // verdicts of questions 5..1
     Label13  = cell("Label13", {96, 272, 80, 25}, {}, active);
     Label12  = cell("Label12", {96, 248, 80, 25}, {}, active);

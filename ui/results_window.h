@@ -6,8 +6,6 @@
 #include "forms_platform.h"
 #include "test_view.h"
 
-#include <array>
-
 namespace quiz::ui {
 
 // frmResults: a verdict per question and, in a dark box, the number of right answers.
@@ -21,11 +19,11 @@ public:
     void setScoreCaption(std::string_view text) override;
     void showWindow() override;
 
+private:
     [[nodiscard]] Label &verdictCell(VerdictCell cell) const;
 
     // Controls, by their design names; Label3 is a group with elements 14 and 15.
     PushButton *Command2 = nullptr;
-    std::array<ui::Line *, 11> lines{}; // lines[n] is LineN, n = 1..10
     Label *Label14 = nullptr, *Label13 = nullptr, *Label12 = nullptr, *Label11 = nullptr,
           *Label10 = nullptr;
     Label *Label9 = nullptr, *Label8 = nullptr, *Label7 = nullptr, *Label6 = nullptr,

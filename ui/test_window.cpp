@@ -36,10 +36,10 @@ FrmTest::FrmTest(ResultsView &results)
     Image1 = &addPicture(QStringLiteral("Image1"),
                          {216, 168, 360, 359},
                          [](qreal dpr) -> const QImage & { return graphPicture(dpr); });
-    Line2 = &addLine({.name = QStringLiteral("Line2"),
-                      .from = {24, 40}, .to = {24, 352}, .width = 3, .color = kBlue});
-    Line1 = &addLine({.name = QStringLiteral("Line1"),
-                      .from = {8, 80}, .to = {752, 80}, .width = 3, .color = kBlue});
+    addLine({.name = QStringLiteral("Line2"),
+                 .from = {24, 40}, .to = {24, 352}, .width = 3, .color = kBlue});
+    addLine({.name = QStringLiteral("Line1"),
+                 .from = {8, 80}, .to = {752, 80}, .width = 3, .color = kBlue});
     Label6 = &addLabel({.name = QStringLiteral("Label6"),
                         .rect = {40, 48, 169, 33},
                         .caption = QStringLiteral("Вопрос №1"),

@@ -32,18 +32,16 @@ public:
     void setAdvanceCaption(std::string_view text) override;
     void hideWindow() override;
 
+private:
     // Controls, by their design names.
     AnswerGroup optVar{*this, QStringLiteral("optVar")};
     PushButton *Command1 = nullptr;
     PictureBox *Image1 = nullptr;
-    Line *Line2 = nullptr;
-    Line *Line1 = nullptr;
     Label *Label6 = nullptr;
     Label *Label4 = nullptr;
     Shape *Shape1 = nullptr;
     Label *lblQuestion = nullptr;
 
-private:
     TestRun run_;
 };
 

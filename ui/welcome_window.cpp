@@ -28,10 +28,10 @@ FrmWelcome::FrmWelcome(std::function<void()> onStart)
     Command1 = new PushButton(*this, QStringLiteral("Command1"),
                               {264, 312, 121, 33}, QStringLiteral("Начать тест"),
                               designFont("MS Sans Serif", 9.75));
-    Line4  = line("Line4",  {544, 296}, {544, 432}); // frame around the button
-    Line3  = line("Line3",  {544, 432}, {104, 432});
-    Line2  = line("Line2",  {104, 296}, {104, 432});
-    Line1  = line("Line1",  {104, 296}, {544, 296});
+    line("Line4",  {544, 296}, {544, 432}); // frame around the button
+    line("Line3",  {544, 432}, {104, 432});
+    line("Line2",  {104, 296}, {104, 432});
+    line("Line1",  {104, 296}, {544, 296});
     Label3 = &addLabel({.name = QStringLiteral("Label3"),
                         .rect = {24, 168, 593, 65},
                         .caption = QStringLiteral(
@@ -45,10 +45,10 @@ FrmWelcome::FrmWelcome(std::function<void()> onStart)
                         .caption = QStringLiteral("Тест состоит из 5 вопросов."),
                         .wordWrap = true,
                         .font = designFont("Arial", 14.25)});
-    Line16 = line("Line16", {8, 72},   {632, 72});   // frame around the title
-    Line15 = line("Line15", {8, 16},   {8, 72});
-    Line14 = line("Line14", {632, 16}, {632, 72});
-    Line13 = line("Line13", {8, 16},   {632, 16});
+    line("Line16", {8, 72},   {632, 72});   // frame around the title
+    line("Line15", {8, 16},   {8, 72});
+    line("Line14", {632, 16}, {632, 72});
+    line("Line13", {8, 16},   {632, 16});
     // "у" and "х" in the title are Cyrillic, "k" is Latin.
     Label1 = &addLabel({.name = QStringLiteral("Label1"),
                         .rect = {16, 24, 617, 41},

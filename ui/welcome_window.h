@@ -15,11 +15,10 @@ class FrmWelcome final : public Form {
 public:
     explicit FrmWelcome(std::function<void()> onStart);
 
+private:
     PushButton *Command1 = nullptr;
-    ui::Line *Line4 = nullptr, *Line3 = nullptr, *Line2 = nullptr, *Line1 = nullptr;
     Label *Label3 = nullptr;
     Label *Label2 = nullptr;
-    ui::Line *Line16 = nullptr, *Line15 = nullptr, *Line14 = nullptr, *Line13 = nullptr;
     Label *Label1 = nullptr;
 };
 

@@ -3,6 +3,7 @@
 
 #include "soak_run.h"
 
+#include "form_controls.h"
 #include "program.h"
 
 #include <QAbstractButton>
@@ -370,7 +371,7 @@ void Run::snapshot() {
     if (!t || !t->isVisible() || t->run().x() >= kQuestionCount)
         return;
     const int q = t->run().x() + 1;
-    before_ = Before{q, t->optVar.isSelected(question(q).rightAnswer)};
+    before_ = Before{q, t->answerSelected(question(q).rightAnswer)};
 }
 
 // A press of the advance button shows as X going up by one: note what it judged.
@@ -431,7 +432,9 @@ void Run::check() {
     // Each verdict cell holds its verdict from its question's advance on.
     int rightCells = 0;
     for (int q = 1; q <= kQuestionCount; ++q) {
-        const QString caption = r->verdictCell(question(q).verdictCell).caption();
+        // The verdict cell in the table's row of question q.
+        const QString caption =
+            ui::Controls(*r).label(QStringLiteral("Label%1").arg(9 + q)).caption();
         const std::optional<bool> judged = judged_[std::size_t(q)];
         const QString expected = !judged ? QString() : *judged ? kRight : kWrong;
         if (caption != expected)
@@ -442,9 +445,9 @@ void Run::check() {
     }
     if (r->isVisible()) {
         result_.sawResults = true;
-        if (r->Label3_15->caption() != QString::number(rightCells))
+        if (ui::Controls(*r).label(u"Label3(15)").caption() != QString::number(rightCells))
             fail(QStringLiteral("the score reads \"%1\" over %2 cells saying \"верно\"")
-                     .arg(r->Label3_15->caption())
+                     .arg(ui::Controls(*r).label(u"Label3(15)").caption())
                      .arg(rightCells));
     }
 }
@@ -462,7 +465,7 @@ QString Run::state() const {
         if (t->isVisible()) {
             QString selected;
             for (int i = 0; i < kAnswerButtons; ++i)
-                if (t->optVar.isSelected(i))
+                if (t->answerSelected(i))
                     selected += QString::number(i);
             s += QStringLiteral(", selected: %1, focus: %2")
                      .arg(selected.isEmpty() ? QStringLiteral("none") : selected,

@@ -6,6 +6,7 @@
 // links a bridge relies on (parent, index, hit test) consistent. The real client is in
 // tests/a11y; these pin the tree down offscreen, without a bus.
 #include "accessibility.h"
+#include "form_controls.h"
 #include "program.h"
 
 #include <QAccessible>
@@ -46,7 +47,7 @@ std::string description(QAccessibleInterface *iface) {
 }
 
 void advance(FrmTest &t) {
-    t.Command1->click();
+    Controls(t).button(u"Command1").click();
 }
 
 // The program installs the interfaces in initPlatform, which this test binary does not run.
@@ -61,14 +62,16 @@ TEST_F(Accessibility, EachWindowReadsInLayoutOrderWithHiddenControlsLeftOut) {
     using R = QAccessible::Role;
     Program p;
     p.start();
-    EXPECT_EQ(children(p.frmWelcome()),
-              (std::vector<Node>{{R::StaticText, "Тест \"График функции у=k/х\""},
-                                 {R::StaticText, "Тест состоит из 5 вопросов."},
-                                 {R::StaticText, p.frmWelcome().Label3->caption().toStdString()},
-                                 {R::Button, "Начать тест"}}));
+    EXPECT_EQ(
+        children(p.frmWelcome()),
+        (std::vector<Node>{
+            {R::StaticText, "Тест \"График функции у=k/х\""},
+            {R::StaticText, "Тест состоит из 5 вопросов."},
+            {R::StaticText, Controls(p.frmWelcome()).label(u"Label3").caption().toStdString()},
+            {R::Button, "Начать тест"}}));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&p.frmWelcome())->role(), R::Window);
 
-    p.frmWelcome().Command1->click();
+    Controls(p.frmWelcome()).button(u"Command1").click();
     FrmTest &t = p.frmTest();
     for (int n = 1; n <= 5; ++n) {
         SCOPED_TRACE(n);
@@ -85,7 +88,7 @@ TEST_F(Accessibility, EachWindowReadsInLayoutOrderWithHiddenControlsLeftOut) {
         EXPECT_EQ(children(t), want);
         // The question comes with every answer.
         EXPECT_EQ(
-            description(QAccessible::queryAccessibleInterface(&t.optVar.button(0))),
+            description(QAccessible::queryAccessibleInterface(&Controls(t).answer(0))),
             "Вопрос № " + std::to_string(n) + ": " +
                 QString::fromUtf8(q.text.data(), qsizetype(q.text.size())).trimmed().toStdString());
         advance(t);
@@ -107,13 +110,13 @@ TEST_F(Accessibility, EachWindowReadsInLayoutOrderWithHiddenControlsLeftOut) {
     EXPECT_EQ(description(form->child(4)), "номер вопрса: 1");
     EXPECT_EQ(description(form->child(12)), "номер вопрса: 5");
     EXPECT_EQ(description(form->child(14)), "Правильных ответов");
-    r.Command2->click();
+    Controls(r).button(u"Command2").click();
 }
 
 TEST_F(Accessibility, ParentIndexAndHitTestAgreeWithTheChildList) {
     Program p;
     p.start();
-    p.frmWelcome().Command1->click();
+    Controls(p.frmWelcome()).button(u"Command1").click();
     FrmTest &t = p.frmTest();
     for (int n = 1; n < 4; ++n)
         advance(t); // question 4: the graph shows, answer 3 is hidden
@@ -131,7 +134,8 @@ TEST_F(Accessibility, ParentIndexAndHitTestAgreeWithTheChildList) {
     // Where the question and the graph overlap, the graph, listed first, lies in front.
     const QPoint overlap = t.mapToGlobal(QPoint(300, 200));
     EXPECT_EQ(form->childAt(overlap.x(), overlap.y()), form->child(2));
-    EXPECT_EQ(form->indexOfChild(QAccessible::queryAccessibleInterface(&t.optVar.button(3))), -1);
+    EXPECT_EQ(form->indexOfChild(QAccessible::queryAccessibleInterface(&Controls(t).answer(3))),
+              -1);
     EXPECT_EQ(form->child(2)->rect(),
               QRect(t.mapToGlobal(QPoint(216, 168)), QSize(360, 359))); // the graph
     advance(t);

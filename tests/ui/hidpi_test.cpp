@@ -5,6 +5,7 @@
 // has twice as many device pixels each way, and what it shows must be drawn at that
 // resolution, not a 1x picture scaled up: lines land on exactly two device pixels where the
 // 1x pixel was, the graph and the text have detail finer than a layout pixel.
+#include "form_controls.h"
 #include "pictures.h"
 #include "program.h"
 
@@ -76,7 +77,7 @@ TEST(HighDpi, EveryWindowIsTwiceItsSizeWithTheLayoutUnchanged) {
     Program p;
     p.start();
     ASSERT_EQ(p.frmWelcome().devicePixelRatioF(), 2.0) << "QT_SCALE_FACTOR=2 did not take";
-    p.frmWelcome().Command1->click();
+    Controls(p.frmWelcome()).button(u"Command1").click();
     struct Case {
         Form *form;
         QSize design;
@@ -87,9 +88,9 @@ TEST(HighDpi, EveryWindowIsTwiceItsSizeWithTheLayoutUnchanged) {
         EXPECT_EQ(c.form->size(), c.design);
         EXPECT_EQ(shot(*c.form).size(), c.design * 2);
     }
-    EXPECT_EQ(p.frmWelcome().Command1->geometry(), QRect(264, 312, 121, 33));
-    EXPECT_EQ(p.frmTest().optVar.button(3).geometry(), QRect(608, 280, 265, 65));
-    EXPECT_EQ(p.frmResults().Command2->geometry(), QRect(456, 408, 137, 41));
+    EXPECT_EQ(Controls(p.frmWelcome()).button(u"Command1").geometry(), QRect(264, 312, 121, 33));
+    EXPECT_EQ(Controls(p.frmTest()).answer(3).geometry(), QRect(608, 280, 265, 65));
+    EXPECT_EQ(Controls(p.frmResults()).button(u"Command2").geometry(), QRect(456, 408, 137, 41));
 }
 
 TEST(HighDpi, LinesAndEdgesLandOnExactlyTwoDevicePixels) {
@@ -104,7 +105,7 @@ TEST(HighDpi, LinesAndEdgesLandOnExactlyTwoDevicePixels) {
     EXPECT_EQ(column(welcome, {300, 16}, -2, 3),
               (std::vector<QRgb>{back, back, kBlack, kBlack, back, back}));
 
-    p.frmWelcome().Command1->click();
+    Controls(p.frmWelcome()).button(u"Command1").click();
     FrmTest &t = p.frmTest();
     const QImage test = shot(t);
     // Line2, 3 px wide centred on x = 24: six device columns 46..51.
@@ -115,7 +116,7 @@ TEST(HighDpi, LinesAndEdgesLandOnExactlyTwoDevicePixels) {
     EXPECT_EQ(row(test, {600, 300}, -2, 1), (std::vector<QRgb>{kWhite, kWhite, kBlack, kBlack}));
 
     for (int n = 1; n < 5; ++n)
-        t.Command1->click();
+        Controls(t).button(u"Command1").click();
     const QImage results = shot(p.frmResults());
     // The column divider Line10 at x = 96, between two cells.
     const QRgb cell = roleColor(ColorRole::ActiveBorder).rgb();
@@ -132,10 +133,10 @@ TEST(HighDpi, GraphAndTextAreDrawnAtDeviceResolution) {
     EXPECT_GT(exactly(welcome, title, kWhite), 2000);
     EXPECT_GT(finerThanALayoutPixel(welcome, title), 300);
 
-    p.frmWelcome().Command1->click();
+    Controls(p.frmWelcome()).button(u"Command1").click();
     FrmTest &t = p.frmTest();
     for (int n = 1; n < 4; ++n)
-        t.Command1->click(); // question 4: the graph
+        Controls(t).button(u"Command1").click(); // question 4: the graph
     const QImage test = shot(t);
     const QRect question(40, 88, 391, 60);
     EXPECT_GT(exactly(test, question, kBlack), 1500) << "full-contrast text";

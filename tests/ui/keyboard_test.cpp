@@ -3,6 +3,7 @@
 
 // The whole test taken with the keyboard alone: key events go to the focus window, as a real
 // keyboard's do, from the welcome window to Exit.
+#include "form_controls.h"
 #include "program.h"
 
 #include <QApplication>
@@ -30,8 +31,8 @@ std::string answerName(int index) {
 
 std::vector<int> selected(const FrmTest &t) {
     std::vector<int> out;
-    for (int i = 0; i < t.optVar.count(); ++i)
-        if (t.optVar.isSelected(i))
+    for (int i = 0; i < kAnswerButtons; ++i)
+        if (t.answerSelected(i))
             out.push_back(i);
     return out;
 }
@@ -85,7 +86,7 @@ TEST_F(Keyboard, WholeTestFromWelcomeToExitWithKeysAlone) {
     FrmWelcome &w = p.frmWelcome();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     EXPECT_EQ(focused(), "Command1"); // Start has the focus, drawn
-    EXPECT_GT(frameDots(*w.Command1), 20);
+    EXPECT_GT(frameDots(Controls(w).button(u"Command1")), 20);
     key(Qt::Key_Space);
 
     FrmTest &t = p.frmTest();
@@ -108,12 +109,12 @@ TEST_F(Keyboard, WholeTestFromWelcomeToExitWithKeysAlone) {
         SCOPED_TRACE(n);
         const Question &q = question(n);
         const Step &step = steps[n - 1];
-        ASSERT_EQ(t.Label6->caption(), QStringLiteral("Вопрос № %1").arg(n));
+        ASSERT_EQ(Controls(t).label(u"Label6").caption(), QStringLiteral("Вопрос № %1").arg(n));
         EXPECT_EQ(focused(), answerName(0));
         EXPECT_TRUE(selected(t).empty()); // the focus alone chooses nothing
         if (n == 1) {
-            EXPECT_GT(frameDots(t.optVar.button(0)), 40); // drawn before any key
-            EXPECT_EQ(frameDots(t.optVar.button(1)), 0);
+            EXPECT_GT(frameDots(Controls(t).answer(0)), 40); // drawn before any key
+            EXPECT_EQ(frameDots(Controls(t).answer(1)), 0);
         }
 
         for (Qt::Key k : step.keys)
@@ -130,7 +131,7 @@ TEST_F(Keyboard, WholeTestFromWelcomeToExitWithKeysAlone) {
             key(Qt::Key_Tab);
             ++tabs;
             if (focused() != "Command1") {
-                EXPECT_TRUE(t.optVar.button(focused()[7] - '0').isVisible());
+                EXPECT_TRUE(Controls(t).answer(focused()[7] - '0').isVisible());
             }
         }
         ASSERT_EQ(focused(), "Command1");
@@ -151,7 +152,8 @@ TEST_F(Keyboard, WholeTestFromWelcomeToExitWithKeysAlone) {
             // The next question starts at its first answer, so a second Return skips nothing.
             EXPECT_EQ(focused(), answerName(0));
             key(Qt::Key_Return);
-            EXPECT_EQ(t.Label6->caption(), QStringLiteral("Вопрос № %1").arg(n + 1));
+            EXPECT_EQ(Controls(t).label(u"Label6").caption(),
+                      QStringLiteral("Вопрос № %1").arg(n + 1));
         }
     }
 
@@ -159,9 +161,10 @@ TEST_F(Keyboard, WholeTestFromWelcomeToExitWithKeysAlone) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&r));
     EXPECT_FALSE(t.isVisible());
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(r.verdictCell(VerdictCell(i)).caption().toStdString(), steps[i].verdict)
+        EXPECT_EQ(Controls(r).label(QStringLiteral("Label%1").arg(10 + i)).caption().toStdString(),
+                  steps[i].verdict)
             << "question " << i + 1;
-    EXPECT_EQ(r.Label3_15->caption().toStdString(), "2");
+    EXPECT_EQ(Controls(r).label(u"Label3(15)").caption().toStdString(), "2");
     EXPECT_EQ(focused(), "Command2");
     EXPECT_FALSE(ended);
     key(Qt::Key_Return);

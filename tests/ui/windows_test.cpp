@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "form_controls.h"
 #include "grab.h"
 #include "program.h"
 
@@ -41,17 +42,22 @@ private:
 };
 
 void clickStart(Program &p) {
-    QTest::mouseClick(p.frmWelcome().Command1, Qt::LeftButton);
+    QTest::mouseClick(&Controls(p.frmWelcome()).button(u"Command1"), Qt::LeftButton);
 }
 
 // Clicks at the far right of an answer button, away from its caption.
 void choose(FrmTest &t, int index) {
-    AnswerButton &b = t.optVar.button(index);
+    QAbstractButton &b = Controls(t).answer(index);
     QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(b.width() - 8, b.height() / 2));
 }
 
 void advance(FrmTest &t) {
-    QTest::mouseClick(t.Command1, Qt::LeftButton);
+    QTest::mouseClick(&Controls(t).button(u"Command1"), Qt::LeftButton);
+}
+
+// The verdict in the results table's row of question `n`.
+QString verdictOf(const FrmResults &r, int n) {
+    return Controls(r).label(QStringLiteral("Label%1").arg(9 + n)).caption();
 }
 
 // The bottom edge of the inverted panel, read from the pixels of its column left of the
@@ -92,9 +98,9 @@ TEST(Windows, StartShowsOnlyTheWelcomeWindowAndCreatesNothingElse) {
     EXPECT_EQ(p.frmWelcome().size(), QSize(640, 480));
     EXPECT_EQ(p.frmWelcome().minimumSize(), p.frmWelcome().maximumSize()); // fixed frame
     EXPECT_FALSE(p.frmWelcome().windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(p.frmWelcome().Label1->caption(),
+    EXPECT_EQ(Controls(p.frmWelcome()).label(u"Label1").caption(),
               QString::fromUtf8("Тест \"График функции \xD1\x83=k/\xD1\x85\""));
-    EXPECT_EQ(p.frmWelcome().Label3->caption(),
+    EXPECT_EQ(Controls(p.frmWelcome()).label(u"Label3").caption(),
               QStringLiteral("Вам необходимо отметить переключатель, соответствующий номеру "
                              "правильного ответа и нажать кнопку Следующий вопрос.   В каждом "
                              "вопросе правильный ответ только один!"));
@@ -131,18 +137,18 @@ TEST(Windows, WholeRunsShowEachQuestionAsDesignedAndEndOnTheResults) {
         for (int n = 1; n <= 5; ++n) {
             SCOPED_TRACE(n);
             const Question &q = question(n);
-            EXPECT_EQ(t.Label6->caption(), QStringLiteral("Вопрос № %1").arg(n));
-            EXPECT_NE(t.Label6->caption(), QStringLiteral("Вопрос №1"));
-            EXPECT_EQ(t.lblQuestion->caption(), qs(q.text));
+            EXPECT_EQ(Controls(t).label(u"Label6").caption(), QStringLiteral("Вопрос № %1").arg(n));
+            EXPECT_NE(Controls(t).label(u"Label6").caption(), QStringLiteral("Вопрос №1"));
+            EXPECT_EQ(Controls(t).label(u"lblQuestion").caption(), qs(q.text));
             for (int i = 0; i < 5; ++i) {
-                EXPECT_EQ(t.optVar.button(i).isVisible(), i < q.shownAnswers) << "button " << i;
-                EXPECT_FALSE(t.optVar.isSelected(i));
+                EXPECT_EQ(Controls(t).answer(i).isVisible(), i < q.shownAnswers) << "button " << i;
+                EXPECT_FALSE(t.answerSelected(i));
                 if (i < q.shownAnswers) {
-                    EXPECT_EQ(t.optVar.button(i).text(), qs(q.answers[std::size_t(i)]));
+                    EXPECT_EQ(Controls(t).answer(i).text(), qs(q.answers[std::size_t(i)]));
                 }
             }
-            EXPECT_EQ(t.Image1->isVisible(), n == 4);
-            EXPECT_EQ(t.Command1->text(),
+            EXPECT_EQ(Controls(t).item(u"Image1").isVisible(), n == 4);
+            EXPECT_EQ(Controls(t).button(u"Command1").text(),
                       n == 5 ? QStringLiteral("Результат") : QStringLiteral("Следующий вопрос"));
 
             const QImage img = shot(t);
@@ -159,9 +165,8 @@ TEST(Windows, WholeRunsShowEachQuestionAsDesignedAndEndOnTheResults) {
                 EXPECT_FALSE(p.frmResults().isVisible());
                 resultsShown.emplace(p.frmResults(), [&] {
                     for (int i = 0; i < 5; ++i)
-                        verdictsAtShow[std::size_t(i)] =
-                            p.frmResults().verdictCell(VerdictCell(i)).caption();
-                    scoreAtShow = p.frmResults().Label3_15->caption();
+                        verdictsAtShow[std::size_t(i)] = verdictOf(p.frmResults(), i + 1);
+                    scoreAtShow = Controls(p.frmResults()).label(u"Label3(15)").caption();
                 });
             } else {
                 advance(t);
@@ -190,7 +195,8 @@ TEST(Windows, WholeRunsShowEachQuestionAsDesignedAndEndOnTheResults) {
                 white = white || img.pixelColor(x, y) == QColor(255, 255, 255);
         EXPECT_TRUE(white);
 
-        QTest::mouseClick(r.Command2, Qt::LeftButton); // Exit closes every window
+        QTest::mouseClick(&Controls(r).button(u"Command2"),
+                          Qt::LeftButton); // Exit closes every window
         EXPECT_FALSE(r.isVisible());
     }
 }
@@ -206,8 +212,8 @@ TEST(Windows, TheFirstShownTestWindowNeverShowsItsDesignTexts) {
             if (e->type() == QEvent::Show && o->objectName() == QStringLiteral("frmTest") &&
                 !seen) {
                 auto *t = static_cast<FrmTest *>(o);
-                number = t->Label6->caption();
-                question = t->lblQuestion->caption();
+                number = Controls(*t).label(u"Label6").caption();
+                question = Controls(*t).label(u"lblQuestion").caption();
                 seen = true;
             }
             return false;
@@ -227,12 +233,12 @@ TEST(Windows, ResultsTextsAndTheStaticTable) {
     EXPECT_FALSE(r.isVisible());
     EXPECT_EQ(r.windowTitle(), QStringLiteral("Результаты"));
     EXPECT_EQ(r.size(), QSize(649, 480));
-    EXPECT_EQ(r.Label3_14->caption(), QStringLiteral(" Правильных ответов"));
-    EXPECT_EQ(r.Label1->caption(), QStringLiteral("номер вопрса"));
-    EXPECT_EQ(r.Label4->caption(), QStringLiteral("вы ответили"));
-    const std::vector<Label *> numbers{r.Label5, r.Label6, r.Label7, r.Label8, r.Label9};
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(numbers[std::size_t(i)]->caption(), QString::number(i + 1));
+    EXPECT_EQ(Controls(r).label(u"Label3(14)").caption(), QStringLiteral(" Правильных ответов"));
+    EXPECT_EQ(Controls(r).label(u"Label1").caption(), QStringLiteral("номер вопрса"));
+    EXPECT_EQ(Controls(r).label(u"Label4").caption(), QStringLiteral("вы ответили"));
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(Controls(r).label(QStringLiteral("Label%1").arg(4 + n)).caption(),
+                  QString::number(n));
     // White title text on the grey, and the box inverted beneath the empty score cell.
     const QImage img = shot(r);
     int white = 0;
@@ -257,8 +263,8 @@ TEST(Windows, ResizingMovesNothing) {
         f->resize(design);
         EXPECT_EQ(shot(*f), before);
     }
-    EXPECT_EQ(p.frmTest().Command1->geometry(), QRect(32, 496, 145, 41));
-    EXPECT_EQ(p.frmTest().optVar.button(3).geometry(), QRect(608, 280, 265, 65));
+    EXPECT_EQ(Controls(p.frmTest()).button(u"Command1").geometry(), QRect(32, 496, 145, 41));
+    EXPECT_EQ(Controls(p.frmTest()).answer(3).geometry(), QRect(608, 280, 265, 65));
 }
 
 TEST(Windows, TestWindowFocusMovesAmongVisibleButtonsInDesignOrder) {
@@ -268,7 +274,7 @@ TEST(Windows, TestWindowFocusMovesAmongVisibleButtonsInDesignOrder) {
     FrmTest &t = p.frmTest();
     QApplication::setActiveWindow(&t);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
-    t.optVar.button(0).setFocus(Qt::TabFocusReason);
+    Controls(t).answer(0).setFocus(Qt::TabFocusReason);
     std::vector<QString> visited;
     for (int i = 0; i < 5; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
