@@ -175,7 +175,7 @@ class Window:
 class Desk:
     """Xvfb with fluxbox on a free display, torn down by PID on close."""
 
-    def __init__(self, displays=range(70, 80)):
+    def __init__(self):
         self.tmp = tempfile.TemporaryDirectory(prefix="quiz-e2e-")
         self.home = os.path.join(self.tmp.name, "home")
         runtime = os.path.join(self.tmp.name, "runtime")
@@ -194,7 +194,7 @@ class Desk:
             "LC_ALL": "C.UTF-8",
         }
         try:
-            self._start_xvfb(displays)
+            self._start_xvfb()
             self._start_fluxbox()
         except BaseException:
             self.close()
@@ -207,33 +207,30 @@ class Desk:
     def _log(self, name):
         return open(os.path.join(self.tmp.name, name), "wb")
 
-    def _start_xvfb(self, displays):
-        for n in displays:
-            if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
-                continue
-            read_fd, write_fd = os.pipe()
-            self.xvfb_log = f"xvfb-{n}.log"
-            with self._log(self.xvfb_log) as log:
-                proc = subprocess.Popen(
-                    [tool("Xvfb"), f":{n}", "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24", "-dpi", "96",
-                     "-nolisten", "tcp", "-noreset", "-displayfd", str(write_fd)],
-                    pass_fds=(write_fd,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                    stderr=log, env=self.env)
-            os.close(write_fd)
-            # Xvfb writes the display number once it accepts clients, or exits if it cannot.
-            ready, _, _ = select.select([read_fd], [], [], DEFAULT_TIMEOUT)
-            answer = os.read(read_fd, 16) if ready else b""
-            os.close(read_fd)
-            if answer.strip() == str(n).encode() and self._accepts_clients(proc, f":{n}"):
-                self.xvfb, self.display = proc, f":{n}"
-                self.env["DISPLAY"] = self.display
-                return
-            proc.kill()
-            proc.wait()
-        raise RuntimeError(f"no free X display among {list(displays)}")
+    def _start_xvfb(self):
+        # Xvfb picks a free display itself and writes its number once it accepts clients, so
+        # parallel runs never collide on a number.
+        read_fd, write_fd = os.pipe()
+        self.xvfb_log = "xvfb.log"
+        with self._log(self.xvfb_log) as log:
+            self.xvfb = subprocess.Popen(
+                [tool("Xvfb"), "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+                 "-dpi", "96", "-nolisten", "tcp", "-noreset"],
+                pass_fds=(write_fd,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=log, env=self.env)
+        os.close(write_fd)
+        ready, _, _ = select.select([read_fd], [], [], DEFAULT_TIMEOUT)
+        answer = os.read(read_fd, 16).strip() if ready else b""
+        os.close(read_fd)
+        if not answer.isdigit():
+            raise RuntimeError(f"Xvfb gave no display number: {self.log_tail(self.xvfb_log)}")
+        self.display = f":{answer.decode()}"
+        self.env["DISPLAY"] = self.display
+        if not self._accepts_clients(self.xvfb, self.display):
+            raise RuntimeError(f"Xvfb {self.display} does not accept clients: "
+                               f"{self.log_tail(self.xvfb_log)}")
 
     def _accepts_clients(self, proc, display):
-        # A server that dies at once (another one took the display meanwhile) is passed over.
         env = dict(self.env, DISPLAY=display)
 
         def probe():

@@ -210,25 +210,13 @@ TEST(NothingWritten, AWholeTestUnderStraceWritesNoFileAndTalksOnlyToDisplayAndBu
     const std::string home = dir.sub("home");
     const std::string traceDir = dir.sub("trace");
 
-    // An X server of the test's own, on the first free display from 100.
-    std::unique_ptr<Child> xvfb;
-    int display = 0;
-    for (int n = 100; n < 200 && !xvfb; ++n) {
-        if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-            std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-            continue;
-        auto x = std::make_unique<Child>(
-            std::vector<std::string>{"Xvfb", ':' + std::to_string(n), "-screen", "0",
-                                     "1280x1024x24", "-dpi", "96", "-nolisten", "tcp", "-noreset",
-                                     "-displayfd", "3"},
-            Environment{"PATH=/usr/bin:/bin"}, Child::Options{.capture = false, .notice = true});
-        if (x->notice(20s)) {
-            xvfb = std::move(x);
-            display = n;
-        }
-    }
-    ASSERT_TRUE(xvfb) << "no X server could be started";
-    const std::string displayName = ':' + std::to_string(display);
+    // An X server of the test's own, on a display it picks and names on fd 3.
+    Child xvfb({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-dpi", "96",
+                "-nolisten", "tcp", "-noreset"},
+               {"PATH=/usr/bin:/bin"}, {.capture = false, .notice = true});
+    const std::optional<std::string> display = xvfb.notice(20s);
+    ASSERT_TRUE(display && !display->empty()) << "no X server could be started";
+    const std::string displayName = ':' + *display;
 
     Child bus({"dbus-daemon", "--config-file=" + writeBusConfig(dir.path()), "--nofork",
                "--print-address=3"},
@@ -267,12 +255,12 @@ TEST(NothingWritten, AWholeTestUnderStraceWritesNoFileAndTalksOnlyToDisplayAndBu
     const Ending end = program.wait(60s);
     ASSERT_TRUE(end.exited() && end.exitCode() == 0) << end.describe();
     bus.stop();
-    xvfb->stop();
+    xvfb.stop();
 
     const std::vector<Call> calls = readTrace(traceDir);
     ASSERT_GT(calls.size(), 100u) << "the trace is nearly empty";
     const std::string busPath = dir.path() + "/bus";
-    const Verdict v = judge(calls, home, "/tmp/.X11-unix/X" + std::to_string(display), busPath);
+    const Verdict v = judge(calls, home, "/tmp/.X11-unix/X" + *display, busPath);
     EXPECT_TRUE(v.faults.empty()) << v.faults.size() << " forbidden calls:\n" << joined(v.faults);
     EXPECT_GT(v.displayConnects, 0) << "the trace never shows the display connection";
     EXPECT_GT(v.busConnects, 0) << "the trace never shows the session bus connection";

@@ -39,7 +39,8 @@ enum class Fake {
 constexpr const char *kRefusal = "Authorization required, but no authorization protocol specified";
 
 // An abstract unix socket named as display :N's, which is where libxcb looks first, so
-// nothing is made in the file system.
+// nothing is made in the file system. No X server, so no -displayfd: it claims the first
+// number whose socket it can bind, which a real server on that number would hold.
 class FakeDisplay {
 public:
     explicit FakeDisplay(Fake how)
