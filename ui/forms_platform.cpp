@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QStylePainter>
 
 #include <algorithm>
 #include <cmath>
@@ -261,15 +262,70 @@ void PictureBox::paint(QPainter &p) const {
 // ---- widget controls ----------------------------------------------------------------------
 
 namespace {
-// Fusion's pale blue focus outline is hard to see; a dotted frame in the text colour inside
-// the control is not. Drawn, as Fusion's, once the keyboard has been used in the window.
-void drawFocusFrame(QWidget &w, QRect frame) {
-    if (!w.hasFocus() || !w.window()->testAttribute(Qt::WA_KeyboardFocusChange))
+// Keys that work the window from the keyboard, and so turn its focus cues on.
+bool cueKey(const QEvent *event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    switch (static_cast<const QKeyEvent *>(event)->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Above zero while a control handles one of those keys: a window it shows starts with cues.
+int g_cueKeyDepth = 0;
+
+// Marks the control's window as worked by keys for as long as the event is handled.
+class CueKeyScope {
+public:
+    CueKeyScope(QWidget &control, const QEvent *event)
+        : active_(cueKey(event)) {
+        if (!active_)
+            return;
+        ++g_cueKeyDepth;
+        if (auto *form = qobject_cast<Form *>(control.window()))
+            form->showCues();
+    }
+    CueKeyScope(const CueKeyScope &) = delete;
+    CueKeyScope &operator=(const CueKeyScope &) = delete;
+    ~CueKeyScope() {
+        if (active_)
+            --g_cueKeyDepth;
+    }
+
+private:
+    bool active_;
+};
+
+bool cuesShown(const QWidget &w) {
+    const auto *form = qobject_cast<const Form *>(w.window());
+    return form && form->cuesShown();
+}
+
+// The style's own focus marks (Fusion's pale box and blue outline) are left out: with cues
+// hidden a focused control looks exactly like an unfocused one, and with cues shown it carries
+// one mark, a dotted frame in the text colour inside the control.
+void leaveOutStyleFocus(QStyleOption &option) {
+    option.state &= ~(QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange);
+}
+
+void drawFocusFrame(QPainter &p, const QWidget &w, QRect frame) {
+    if (!w.hasFocus() || !cuesShown(w))
         return;
-    QPainter p(&w);
     QPen pen(w.palette().color(QPalette::WindowText), 1);
     pen.setDashPattern({1.0, 1.0});
     p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(frame).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 } // namespace
@@ -284,6 +340,11 @@ PushButton::PushButton(Form &form, const QString &name, QRect rect, const QStrin
     setAutoDefault(false);
 }
 
+bool PushButton::event(QEvent *event) {
+    const CueKeyScope scope(*this, event);
+    return QPushButton::event(event);
+}
+
 void PushButton::keyPressEvent(QKeyEvent *event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         event->modifiers() == Qt::NoModifier) {
@@ -295,9 +356,13 @@ void PushButton::keyPressEvent(QKeyEvent *event) {
     QPushButton::keyPressEvent(event);
 }
 
-void PushButton::paintEvent(QPaintEvent *event) {
-    QPushButton::paintEvent(event);
-    drawFocusFrame(*this, rect().adjusted(3, 3, -3, -3));
+void PushButton::paintEvent(QPaintEvent *) {
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    leaveOutStyleFocus(option);
+    p.drawControl(QStyle::CE_PushButton, option);
+    drawFocusFrame(p, *this, rect().adjusted(3, 3, -3, -3));
 }
 
 AnswerButton::AnswerButton(Form &form, const QString &name, QRect rect, const QFont &font)
@@ -315,13 +380,20 @@ AnswerButton::AnswerButton(Form &form, const QString &name, QRect rect, const QF
     setAutoFillBackground(true);
 }
 
-void AnswerButton::paintEvent(QPaintEvent *event) {
-    QRadioButton::paintEvent(event);
-    // Around the caption and the rest of the row, clear of the round indicator.
+bool AnswerButton::event(QEvent *event) {
+    const CueKeyScope scope(*this, event);
+    return QRadioButton::event(event);
+}
+
+void AnswerButton::paintEvent(QPaintEvent *) {
+    QStylePainter p(this);
     QStyleOptionButton option;
     initStyleOption(&option);
+    leaveOutStyleFocus(option);
+    p.drawControl(QStyle::CE_RadioButton, option);
+    // Around the caption and the rest of the row, clear of the round indicator.
     const int left = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this).left();
-    drawFocusFrame(*this, rect().adjusted(std::max(0, left - 3), 1, -1, -1));
+    drawFocusFrame(p, *this, rect().adjusted(std::max(0, left - 3), 1, -1, -1));
 }
 
 bool AnswerButton::hitButton(const QPoint &pos) const {
@@ -368,10 +440,8 @@ void AnswerButton::keyPressEvent(QKeyEvent *event) {
         if (!next || (id - g->id(next)) * step < 0)
             next = b;
     }
-    if (next) {
-        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (next)
         next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-    }
     event->accept();
 }
 
@@ -457,6 +527,8 @@ void Form::showForm() {
                         width(), height());
         }
     }
+    if (g_cueKeyDepth > 0)
+        showCues();
     show();
     // Without a window manager nothing else gives the window the keyboard.
     activateWindow();
@@ -473,12 +545,16 @@ void Form::focusFirst() {
     for (QWidget *w = nextInFocusChain(); !first && w != this; w = w->nextInFocusChain())
         if (w->window() == this && takes(w))
             first = w;
-    if (!first)
+    if (first)
+        first->setFocus(Qt::TabFocusReason);
+}
+
+void Form::showCues() {
+    if (cuesShown_)
         return;
-    // Fusion draws the focus only after a keyboard focus change; from the first moment the
-    // window can be worked with the keyboard alone.
-    setAttribute(Qt::WA_KeyboardFocusChange);
-    first->setFocus(Qt::TabFocusReason);
+    cuesShown_ = true;
+    if (QWidget *focused = focusWidget())
+        focused->update();
 }
 
 void Form::hideForm() {

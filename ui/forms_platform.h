@@ -180,8 +180,9 @@ public:
                const QFont &font);
 
 protected:
+    bool event(QEvent *event) override;            // notes keyboard use in the window
     void keyPressEvent(QKeyEvent *event) override; // Return presses it too
-    void paintEvent(QPaintEvent *event) override;  // with a plain focus frame
+    void paintEvent(QPaintEvent *event) override;  // with the window's one focus cue
 };
 
 class AnswerButton final : public QRadioButton {
@@ -190,13 +191,14 @@ public:
     AnswerButton(Form &form, const QString &name, QRect rect, const QFont &font);
 
 protected:
+    bool event(QEvent *event) override; // notes keyboard use in the window
     // The whole rectangle takes the click, not just the indicator and the text.
     [[nodiscard]] bool hitButton(const QPoint &pos) const override;
     // Qt takes Tab focus away from the other buttons of a group; every answer stays a stop.
     void focusInEvent(QFocusEvent *event) override;
     // The arrow keys move the focus among the visible answers and never change the selection.
     void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override; // with a plain focus frame
+    void paintEvent(QPaintEvent *event) override; // with the window's one focus cue
 };
 
 // An indexed, exclusive group of answer buttons.
@@ -254,8 +256,15 @@ public:
 
     // Keyboard focus order; widgets that take no focus are left out.
     void setTabOrder(std::initializer_list<QWidget *> order);
-    // Gives the focus, drawn, to the first shown control of the tab order (showForm does).
+    // Gives the focus to the first shown control of the tab order (showForm does).
     void focusFirst();
+
+    // The focused control's cue is drawn only once the keyboard has been used in the window
+    // (Tab, an arrow, Space or Return), and from then on for good. A mouse user sees none, so
+    // the first answer, which has the focus, does not look chosen or hinted. A window shown
+    // while such a key is being handled starts with its cues drawn.
+    [[nodiscard]] bool cuesShown() const { return cuesShown_; }
+    void showCues();
 
     [[nodiscard]] QColor background() const { return background_; }
 
@@ -280,6 +289,7 @@ private:
     std::vector<QWidget *> tabOrder_;
     QColor background_;
     bool placed_ = false;
+    bool cuesShown_ = false;
 };
 
 // A window that exists at most once and is created on first use; creating it raises its

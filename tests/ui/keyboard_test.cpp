@@ -4,6 +4,7 @@
 // The whole test taken with the keyboard alone: key events go to the focus window, as a real
 // keyboard's do, from the welcome window to Exit.
 #include "form_controls.h"
+#include "grab.h"
 #include "program.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,48 @@ int frameDots(QWidget &w) {
     return dark;
 }
 
+double luminance(QRgb c) {
+    auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+}
+
+// What a focus cue adds to a control: the pixels that differ from the control unfocused, and
+// the weakest contrast of one of them against what it covers.
+struct Cue {
+    int pixels = 0;
+    double weakestContrast = 0;
+};
+
+Cue cueBetween(const QImage &focused, const QImage &unfocused) {
+    Cue cue;
+    cue.weakestContrast = 21;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            const QRgb a = focused.pixel(x, y);
+            const QRgb b = unfocused.pixel(x, y);
+            if (a == b)
+                continue;
+            ++cue.pixels;
+            const double la = luminance(a);
+            const double lb = luminance(b);
+            cue.weakestContrast = std::min(cue.weakestContrast,
+                                           (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05));
+        }
+    }
+    return cue;
+}
+
+// The control grabbed without the focus, then with it again.
+QImage unfocusedShot(QWidget &w) {
+    w.clearFocus();
+    const QImage img = shot(w);
+    w.setFocus(Qt::TabFocusReason);
+    return img;
+}
+
 class Keyboard : public testing::Test {
 protected:
     void SetUp() override {
@@ -85,8 +130,8 @@ TEST_F(Keyboard, WholeTestFromWelcomeToExitWithKeysAlone) {
     p.start();
     FrmWelcome &w = p.frmWelcome();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    EXPECT_EQ(focused(), "Command1"); // Start has the focus, drawn
-    EXPECT_GT(frameDots(Controls(w).button(u"Command1")), 20);
+    EXPECT_EQ(focused(), "Command1"); // Start has the focus, not yet drawn
+    EXPECT_EQ(frameDots(Controls(w).button(u"Command1")), 0);
     key(Qt::Key_Space);
 
     FrmTest &t = p.frmTest();
@@ -113,7 +158,8 @@ TEST_F(Keyboard, WholeTestFromWelcomeToExitWithKeysAlone) {
         EXPECT_EQ(focused(), answerName(0));
         EXPECT_TRUE(selected(t).empty()); // the focus alone chooses nothing
         if (n == 1) {
-            EXPECT_GT(frameDots(Controls(t).answer(0)), 40); // drawn before any key
+            // Opened by a key: drawn before any key is pressed in this window.
+            EXPECT_GT(frameDots(Controls(t).answer(0)), 40);
             EXPECT_EQ(frameDots(Controls(t).answer(1)), 0);
         }
 
@@ -166,8 +212,76 @@ TEST_F(Keyboard, WholeTestFromWelcomeToExitWithKeysAlone) {
             << "question " << i + 1;
     EXPECT_EQ(Controls(r).label(u"Label3(15)").caption().toStdString(), "2");
     EXPECT_EQ(focused(), "Command2");
+    EXPECT_GT(frameDots(Controls(r).button(u"Command2")), 20);
     EXPECT_FALSE(ended);
     key(Qt::Key_Return);
     EXPECT_TRUE(ended);
     EXPECT_FALSE(r.isVisible());
+}
+
+// A mouse user sees no focus cue; the first key that works a window brings one clear frame,
+// in that window only, and a window opened by a click starts without.
+TEST_F(Keyboard, CuesAppearOnlyOnceKeysAreUsedInTheWindow) {
+    Program p;
+    p.start();
+    FrmWelcome &w = p.frmWelcome();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QAbstractButton &start = Controls(w).button(u"Command1");
+    ASSERT_TRUE(start.hasFocus());
+    const QImage startFocused = shot(start);
+    const QImage startUnfocused = unfocusedShot(start);
+    EXPECT_EQ(cueBetween(startFocused, startUnfocused).pixels, 0)
+        << "Start looks focused before any key";
+    key(Qt::Key_Tab); // Start is the only stop: the focus stays, now drawn
+    ASSERT_TRUE(start.hasFocus());
+    const Cue startCue = cueBetween(shot(start), startUnfocused);
+    EXPECT_GT(startCue.pixels, 100);
+    EXPECT_GE(startCue.weakestContrast, 3.0);
+
+    QTest::mouseClick(&start, Qt::LeftButton);
+    FrmTest &t = p.frmTest();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+    QAbstractButton &advance = Controls(t).button(u"Command1");
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        QAbstractButton &first = Controls(t).answer(0);
+        ASSERT_TRUE(first.hasFocus());
+        const QImage firstFocused = shot(first);
+        const QImage firstUnfocused = unfocusedShot(first);
+        EXPECT_EQ(cueBetween(firstFocused, firstUnfocused).pixels, 0)
+            << "answer 1 looks focused or chosen";
+        // A click moves the focus and chooses; still nothing marks the focus.
+        QAbstractButton &third = Controls(t).answer(2);
+        const QImage thirdBefore = shot(third);
+        QTest::mouseClick(&third, Qt::LeftButton, {}, QPoint(third.width() - 8, 20));
+        ASSERT_TRUE(third.hasFocus());
+        ASSERT_TRUE(third.isChecked());
+        const QImage thirdChosen = shot(third);
+        EXPECT_GT(cueBetween(thirdChosen, thirdBefore).pixels, 0) << "the choice shows";
+        EXPECT_EQ(cueBetween(thirdChosen, unfocusedShot(third)).pixels, 0) << "the focus shows";
+        QTest::mouseClick(&advance, Qt::LeftButton);
+    }
+
+    // Keys in the test window: from now on the focus is drawn there, once, in high contrast.
+    QAbstractButton &first = Controls(t).answer(0);
+    const QImage firstUnfocused = unfocusedShot(first);
+    key(Qt::Key_Down);
+    key(Qt::Key_Up);
+    ASSERT_TRUE(first.hasFocus());
+    const Cue answerCue = cueBetween(shot(first), firstUnfocused);
+    EXPECT_GT(answerCue.pixels, 200);
+    EXPECT_GE(answerCue.weakestContrast, 3.0) << "the style's pale focus marks are drawn";
+    QTest::mouseClick(&advance, Qt::LeftButton);
+    ASSERT_TRUE(first.hasFocus());
+    EXPECT_GT(frameDots(first), 40) << "cues stay for the window's life, clicks or not";
+    QTest::mouseClick(&advance, Qt::LeftButton);
+    QTest::mouseClick(&advance, Qt::LeftButton);
+
+    // The results window was opened by a click: hidden there, whatever the test window had.
+    FrmResults &r = p.frmResults();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&r));
+    QAbstractButton &exit = Controls(r).button(u"Command2");
+    ASSERT_TRUE(exit.hasFocus());
+    EXPECT_EQ(cueBetween(shot(exit), unfocusedShot(exit)).pixels, 0);
+    r.hideForm();
 }
