@@ -28,6 +28,7 @@
 
 namespace {
 
+using namespace quiz;
 using namespace quiz::ui;
 
 // Counts paint events of one window, its own and its controls', by the window's name, so
@@ -83,14 +84,13 @@ void BM_Advance(benchmark::State &state) {
     graphPicture(); // drawn once per program, on the first advance to question 4: see --cold
     test.showForm();
     waitForPaint(paints, 0);
-    static constexpr int kRight[] = {0, 1, 0, 1, 0}; // right answer index per question
 
     for (auto _ : state) {
         state.PauseTiming();
         test.run().Start();
         for (int q = 1; q < from; ++q)
             test.run().Advance();
-        Controls(test).answer(kRight[from - 1]).setChecked(true);
+        Controls(test).answer(question(from).rightAnswer).setChecked(true);
         waitForPaint(paints, paints.count()); // everything above is painted out of the timing
         const int settled = paints.count();
         state.ResumeTiming();
@@ -216,11 +216,10 @@ int coldRun() {
     waitForPaint(testPaints, 0);
     const double testMs = ms(t);
 
-    static constexpr int kRight[] = {0, 1, 0, 1, 0};
     FrmTest &test = program.frmTest();
     double advanceMs[4] = {};
     for (int q = 1; q <= 4; ++q) {
-        Controls(test).answer(kRight[q - 1]).setChecked(true);
+        Controls(test).answer(question(q).rightAnswer).setChecked(true);
         waitForPaint(testPaints, testPaints.count()); // the selection's own repaint
         const int settled = testPaints.count();
         t = Clock::now();
@@ -228,7 +227,7 @@ int coldRun() {
         waitForPaint(testPaints, settled);
         advanceMs[q - 1] = ms(t);
     }
-    Controls(test).answer(kRight[4]).setChecked(true);
+    Controls(test).answer(question(5).rightAnswer).setChecked(true);
     const PaintCounter resultsPaints(QStringLiteral("frmResults"));
     t = Clock::now();
     Controls(test).button(u"Command1").click();

@@ -90,6 +90,10 @@ QFont dialogFont() {
     return designFont("MS Sans Serif", 8.25);
 }
 
+QFont buttonFont() {
+    return designFont("MS Sans Serif", 9.75);
+}
+
 namespace {
 bool g_ending = false;
 std::function<void()> g_programEnd;
@@ -569,6 +573,18 @@ Line &Form::addLine(LineDesign design) {
     return adopt<Line>(std::move(design));
 }
 
+Line &Form::addLine(QStringView name, QPoint from, QPoint to) {
+    return addLine({.name = name.toString(), .from = from, .to = to});
+}
+
+Label &Form::addCell(QStringView name, QRect rect, const QString &caption, QColor back) {
+    return addLabel({.name = name.toString(),
+                     .rect = rect,
+                     .caption = caption,
+                     .back = back,
+                     .alignment = Qt::AlignHCenter});
+}
+
 Shape &Form::addShape(const QString &name, QRect rect) {
     return adopt<Shape>(name, rect);
 }
@@ -577,20 +593,7 @@ PictureBox &Form::addPicture(const QString &name, QRect rect, PictureBox::Source
     return adopt<PictureBox>(name, rect, std::move(picture));
 }
 
-PictureBox &Form::addPicture(const QString &name, QRect rect,
-                             std::function<const QImage &()> picture) {
-    return addPicture(
-        name, rect, [picture = std::move(picture)](qreal) -> const QImage & { return picture(); });
-}
-
-Item *Form::item(const QString &name) const {
-    for (const auto &i : items_)
-        if (i->name() == name)
-            return i.get();
-    return nullptr;
-}
-
-void Form::setTabOrder(std::initializer_list<QWidget *> order) {
+void Form::setFocusOrder(std::initializer_list<QWidget *> order) {
     tabOrder_.assign(order.begin(), order.end());
     QWidget *previous = nullptr;
     for (QWidget *w : order) {

@@ -44,6 +44,9 @@ enum class ColorRole {
 };
 QColor roleColor(ColorRole role);
 
+// Text on the dark and inverted grounds of the designs.
+inline constexpr QColor kWhiteText{255, 255, 255};
+
 // Points to pixels at 96 dpi, whatever the screen says.
 int pointsToPixels(double points);
 
@@ -52,6 +55,9 @@ QFont designFont(std::string_view family, double points, bool bold = false);
 
 // The desktop's default dialog font: "MS Sans Serif" 8.25 pt.
 QFont dialogFont();
+
+// The font of the windows' push and answer buttons: "MS Sans Serif" 9.75 pt.
+QFont buttonFont();
 
 // The face a design family maps to on this machine.
 QString mappedFamily(std::string_view family);
@@ -116,7 +122,6 @@ public:
 
     [[nodiscard]] const QString &caption() const { return d_.caption; }
     void setCaption(const QString &caption);
-    [[nodiscard]] const LabelDesign &design() const { return d_; }
 
     [[nodiscard]] QRect bounds() const override;
     void paint(QPainter &p) const override;
@@ -245,17 +250,18 @@ public:
     // Painted controls, in their design's listing order: the first added lies in front.
     Label &addLabel(LabelDesign design);
     Line &addLine(LineDesign design);
+    // A rule of the design's tables and frames: one pixel wide, in the window-text colour.
+    Line &addLine(QStringView name, QPoint from, QPoint to);
+    // A table cell: dialog-font text in the button-text colour, centred on a filled back.
+    Label &addCell(QStringView name, QRect rect, const QString &caption, QColor back);
     Shape &addShape(const QString &name, QRect rect);
     PictureBox &addPicture(const QString &name, QRect rect, PictureBox::Source picture);
-    // A picture that exists at one resolution only; scaled up on a high-dpi screen.
-    PictureBox &addPicture(const QString &name, QRect rect,
-                           std::function<const QImage &()> picture);
 
     [[nodiscard]] const std::vector<std::unique_ptr<Item>> &items() const { return items_; }
-    [[nodiscard]] Item *item(const QString &name) const;
 
-    // Keyboard focus order; widgets that take no focus are left out.
-    void setTabOrder(std::initializer_list<QWidget *> order);
+    // Keyboard focus order, and the control focusFirst picks; widgets that take no focus are
+    // left out.
+    void setFocusOrder(std::initializer_list<QWidget *> order);
     // Gives the focus to the first shown control of the tab order (showForm does).
     void focusFirst();
 

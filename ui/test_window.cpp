@@ -10,7 +10,6 @@ namespace quiz::ui {
 
 namespace {
 const QColor kBlue(87, 117, 238);
-const QColor kWhite(255, 255, 255);
 const QColor kBlack(0, 0, 0);
 } // namespace
 
@@ -21,18 +20,18 @@ FrmTest::FrmTest(ResultsView &results)
             .background = roleColor(ColorRole::WindowBackground),
             .resizable = true})
     , run_(*this, results) {
-    const QFont buttonFont = designFont("MS Sans Serif", 9.75);
+    const QFont font = buttonFont();
 
     // Stacking order, the first listed in front. Buttons lie above everything painted.
     // clang-format off
     //         control       left, top, width, height
-    optVar.add(4,            {608, 352, 265, 65}, buttonFont);
+    optVar.add(4,            {608, 352, 265, 65}, font);
     Command1 = new PushButton(*this, QStringLiteral("Command1"),
-                             {32, 496, 145, 41}, QStringLiteral("Следующий вопрос"), buttonFont);
-    optVar.add(3,            {608, 280, 265, 65}, buttonFont);
-    optVar.add(2,            {608, 216, 265, 57}, buttonFont);
-    optVar.add(1,            {608, 152, 265, 57}, buttonFont);
-    optVar.add(0,            {608, 88,  265, 57}, buttonFont);
+                             {32, 496, 145, 41}, QStringLiteral("Следующий вопрос"), font);
+    optVar.add(3,            {608, 280, 265, 65}, font);
+    optVar.add(2,            {608, 216, 265, 57}, font);
+    optVar.add(1,            {608, 152, 265, 57}, font);
+    optVar.add(0,            {608, 88,  265, 57}, font);
     Image1 = &addPicture(QStringLiteral("Image1"),
                          {216, 168, 360, 359},
                          [](qreal dpr) -> const QImage & { return graphPicture(dpr); });
@@ -48,7 +47,7 @@ FrmTest::FrmTest(ResultsView &results)
     Label4 = &addLabel({.name = QStringLiteral("Label4"),
                         .rect = {672, 56, 151, 22},
                         .caption = QStringLiteral("Варианты ответа"),
-                        .textColor = kWhite,
+                        .textColor = kWhiteText,
                         .alignment = Qt::AlignHCenter,
                         .autoSize = true,
                         .font = designFont("Arial", 14.25)});
@@ -64,8 +63,8 @@ FrmTest::FrmTest(ResultsView &results)
     // clang-format on
 
     // lblQuestion, optVar 0-3, Label4 and Label6 come first; only buttons take the focus.
-    setTabOrder({&optVar.button(0), &optVar.button(1), &optVar.button(2), &optVar.button(3),
-                 Command1, &optVar.button(4)});
+    setFocusOrder({&optVar.button(0), &optVar.button(1), &optVar.button(2), &optVar.button(3),
+                   Command1, &optVar.button(4)});
 
     // Read as laid out: number and question, the graph under it, then the answers and the
     // button. Each answer carries the question, so a screen reader landing on one says both.

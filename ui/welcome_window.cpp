@@ -9,7 +9,6 @@ namespace quiz::ui {
 
 namespace {
 const QColor kBack(181, 205, 255);
-const QColor kWhite(255, 255, 255);
 } // namespace
 
 FrmWelcome::FrmWelcome(std::function<void()> onStart)
@@ -18,20 +17,16 @@ FrmWelcome::FrmWelcome(std::function<void()> onStart)
             .clientSize = {640, 480},
             .background = kBack,
             .resizable = false}) {
-    auto line = [this](const char *name, QPoint from, QPoint to) {
-        return &addLine({.name = QString::fromLatin1(name), .from = from, .to = to});
-    };
-
     // Stacking order, the first listed in front. The button lies above everything painted.
     // clang-format off
     //         control        left, top, width, height           design values
     Command1 = new PushButton(*this, QStringLiteral("Command1"),
                               {264, 312, 121, 33}, QStringLiteral("Начать тест"),
-                              designFont("MS Sans Serif", 9.75));
-    line("Line4",  {544, 296}, {544, 432}); // frame around the button
-    line("Line3",  {544, 432}, {104, 432});
-    line("Line2",  {104, 296}, {104, 432});
-    line("Line1",  {104, 296}, {544, 296});
+                              buttonFont());
+    addLine(u"Line4",  {544, 296}, {544, 432}); // frame around the button
+    addLine(u"Line3",  {544, 432}, {104, 432});
+    addLine(u"Line2",  {104, 296}, {104, 432});
+    addLine(u"Line1",  {104, 296}, {544, 296});
     Label3 = &addLabel({.name = QStringLiteral("Label3"),
                         .rect = {24, 168, 593, 65},
                         .caption = QStringLiteral(
@@ -45,15 +40,15 @@ FrmWelcome::FrmWelcome(std::function<void()> onStart)
                         .caption = QStringLiteral("Тест состоит из 5 вопросов."),
                         .wordWrap = true,
                         .font = designFont("Arial", 14.25)});
-    line("Line16", {8, 72},   {632, 72});   // frame around the title
-    line("Line15", {8, 16},   {8, 72});
-    line("Line14", {632, 16}, {632, 72});
-    line("Line13", {8, 16},   {632, 16});
+    addLine(u"Line16", {8, 72},   {632, 72});   // frame around the title
+    addLine(u"Line15", {8, 16},   {8, 72});
+    addLine(u"Line14", {632, 16}, {632, 72});
+    addLine(u"Line13", {8, 16},   {632, 16});
     // "у" and "х" in the title are Cyrillic, "k" is Latin.
     Label1 = &addLabel({.name = QStringLiteral("Label1"),
                         .rect = {16, 24, 617, 41},
                         .caption = QStringLiteral("Тест \"График функции у=k/х\""),
-                        .textColor = kWhite,
+                        .textColor = kWhiteText,
                         .back = kBack,
                         .alignment = Qt::AlignHCenter,
                         .font = designFont("Arial", 21.75)});

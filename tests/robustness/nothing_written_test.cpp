@@ -5,6 +5,7 @@
 // the program creates, writes, renames and removes no file, and opens no socket but local
 // ones to the display server and the session or accessibility bus.
 #include "child_process.h"
+#include "question_bank.h"
 
 #include <gtest/gtest.h>
 
@@ -244,8 +245,8 @@ TEST(NothingWritten, AWholeTestUnderStraceWritesNoFileAndTalksOnlyToDisplayAndBu
     const auto test = findWindow(env, "Тест   График функции y=k/x", 30s);
     ASSERT_TRUE(test);
     const int answerTops[] = {88, 152, 216, 280};
-    for (const int right : {0, 1, 0, 1, 0}) {
-        clickAt(env, *test, 608 + 200, answerTops[right] + 28); // optVar(right)
+    for (const quiz::Question &q : quiz::kQuestionBank) {
+        clickAt(env, *test, 608 + 200, answerTops[q.rightAnswer] + 28); // optVar(right)
         clickAt(env, *test, 32 + 72, 496 + 20);                 // Command1
     }
     const auto results = findWindow(env, "Результаты", 30s);

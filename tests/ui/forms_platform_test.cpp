@@ -70,7 +70,7 @@ struct SampleForm : Form {
                           .wordWrap = true,
                           .font = designFont("Arial", 14.25)});
         picture = &addPicture(QStringLiteral("Image1"), {10, 40, 20, 10},
-                              []() -> const QImage & { return image; });
+                              [](qreal) -> const QImage & { return image; });
     }
     void load() override { ++loads; }
 };
@@ -238,7 +238,7 @@ TEST(FormsPlatform, ClosingOneWindowEndsTheProgramClosingEveryWindow) {
 
 TEST(FormsPlatform, TabOrderTakesOnlyVisibleButtons) {
     SampleForm f;
-    f.setTabOrder({&f.answers.button(0), &f.answers.button(1), &f.answers.button(2), f.button});
+    f.setFocusOrder({&f.answers.button(0), &f.answers.button(1), &f.answers.button(2), f.button});
     f.answers.setVisible(1, false);
     f.showForm();
     QApplication::setActiveWindow(&f);
