@@ -3,6 +3,7 @@
 
 #include "start.h"
 
-int main(int argc, char **argv) {
-    return quiz::app::startProgram(argc, argv);
+// Arguments are ignored, silently.
+int main() {
+    return quiz::app::startProgram();
 }

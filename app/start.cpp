@@ -118,7 +118,7 @@ void startupMessages(QtMsgType type, const QMessageLogContext &, const QString &
 
 } // namespace
 
-int startProgram(int argc, char **argv, const std::function<void(ui::Program &)> &started) {
+int startProgram(const std::function<void(ui::Program &)> &started) {
     if (!displaylessPlatform() && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
         std::fputs("hyperbola-quiz: no display: neither DISPLAY nor WAYLAND_DISPLAY is set; "
                    "start it from a graphical desktop session\n",
@@ -133,7 +133,13 @@ int startProgram(int argc, char **argv, const std::function<void(ui::Program &)>
     std::optional<HeldStderr> held(std::in_place);
     g_held = &*held;
     const QtMessageHandler previous = qInstallMessageHandler(startupMessages);
-    QApplication app(argc, argv);
+    // The program takes no command line: Qt's own options (-reverse, -style, -stylesheet,
+    // -platform, -display...) would change its look or open files, so Qt sees the name alone.
+    // A fixed name also keeps the window class the same however the program was started.
+    static char name[] = "hyperbola-quiz";
+    static char *qtArgv[] = {name, nullptr};
+    static int qtArgc = 1;
+    QApplication app(qtArgc, qtArgv);
     qInstallMessageHandler(previous);
     g_held = nullptr;
     held.reset();

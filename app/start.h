@@ -12,8 +12,8 @@ class Program;
 namespace quiz::app {
 
 // The whole program: checks for a display, starts Qt, shows the welcome window and runs
-// until Exit. `started`, if given, runs once the welcome window has been shown.
-int startProgram(int argc, char **argv,
-                 const std::function<void(ui::Program &)> &started = nullptr);
+// until Exit. `started`, if given, runs once the welcome window has been shown. It takes no
+// command line.
+int startProgram(const std::function<void(ui::Program &)> &started = nullptr);
 
 } // namespace quiz::app

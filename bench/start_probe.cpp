@@ -11,9 +11,9 @@
 
 #include <memory>
 
-int main(int argc, char **argv) {
+int main() {
     std::unique_ptr<bench::FirstFrameWatch> watch;
-    return quiz::app::startProgram(argc, argv, [&watch](quiz::ui::Program &program) {
+    return quiz::app::startProgram([&watch](quiz::ui::Program &program) {
         auto &welcome = program.frmWelcome();
         // Asked once the frame is out: by then nothing but the welcome window may exist.
         auto lazy = [&program] {
