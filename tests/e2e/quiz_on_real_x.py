@@ -6,8 +6,10 @@
 usage: quiz_on_real_x.py PROGRAM OUTPUT_FOLDER
 
 Starts Xvfb and fluxbox, then runs the program several times: whole tests clicked through
-to Exit, and one run per stage closed through the window frame. Screenshots of the welcome
-window, questions 1 and 4 and the results go to OUTPUT_FOLDER.
+to Exit (no focus cue anywhere), one taken with the keys alone (the cue where the focus is),
+a start with Qt's own options on the command line, and one run per stage closed through the
+window frame. Screenshots of the welcome window, questions 1 and 4 and the results of a
+mouse user's run go to OUTPUT_FOLDER.
 """
 
 import os
@@ -18,7 +20,7 @@ import traceback
 
 sys.dont_write_bytecode = True  # nothing lands in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xdesk import SCREEN_H, SCREEN_W, Desk, wait_for  # noqa: E402
+from xdesk import SCREEN_H, SCREEN_W, Desk, tool, wait_for  # noqa: E402
 
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 
@@ -68,9 +70,9 @@ def is_white(rgb):
 class Quiz:
     """One run of the program and what a person sees of it."""
 
-    def __init__(self, desk, program, log_path):
+    def __init__(self, desk, program, log_path, argv=()):
         self.desk, self.log_path = desk, log_path
-        self.proc = desk.spawn([program], log_path)
+        self.proc = desk.spawn([program, *argv], log_path)
 
     def stop(self):
         if self.proc.poll() is None:
@@ -150,8 +152,8 @@ def indicator_box(index):
 
 
 def answer_shown(img, index):
-    # A shown button draws its round indicator (a grey ring, blue while it has the focus);
-    # a hidden one leaves only the black panel or the white window behind it.
+    # A shown button draws its round indicator; a hidden one leaves only the black panel or
+    # the white window behind it.
     return img.count(indicator_box(index), lambda p: p not in (WHITE, BLACK)) >= 8
 
 
@@ -159,6 +161,51 @@ def answer_selected(img, index):
     # The dot in the middle of the indicator.
     x, y, w, h = indicator_box(index)
     return img.count((x + 3, y + 6, 6, 5), dark) >= 12
+
+
+# ---- focus cues ------------------------------------------------------------------------
+
+def cue_dots(img, rect, inset):
+    # The dark dots of a focus frame's top edge, `inset` rows inside the control.
+    x, y, w, h = rect
+    return img.count((x + w // 4, y + inset, w - w // 4 - 4, 1), dark)
+
+
+def highlight_blue(rgb):
+    # The style's focus ring and box are in its highlight blue; the welcome window's pale
+    # blue, and the button outlines drawn from it, are far lighter in red.
+    return rgb[0] < 110 and rgb[2] - rgb[0] > 70
+
+
+def tinted(rgb):
+    return max(rgb) - min(rgb) > 8
+
+
+def cue_checks(controls, focused, grey=True):
+    """controls: name -> (rect, frame inset); focused: the name that must show the cue, or
+    None when none may. A cue is the dotted frame; the style's blue marks never show. On the
+    white and grey windows (grey) the controls hold no colour at all."""
+
+    def check(img):
+        out = []
+        for name, (rect, inset) in controls.items():
+            dots = cue_dots(img, rect, inset)
+            if name == focused and dots < 20:
+                out.append(f"{name} has the focus but no cue ({dots} dots)")
+            if name != focused and dots:
+                out.append(f"{name} shows a focus cue ({dots} dots), focus on {focused}")
+            blue = img.count(rect, tinted if grey else highlight_blue)
+            if blue:
+                out.append(f"{name} has {blue} coloured pixels: the style's focus mark")
+        return out
+
+    return check
+
+
+def test_controls(number):
+    controls = {f"answer {i}": (ANSWER_BUTTONS[i], 1) for i in QUESTIONS[number]["shown"]}
+    controls["advance"] = (ADVANCE_BUTTON, 3)
+    return controls
 
 
 def question_checks(number, selected=None):
@@ -233,7 +280,8 @@ def play(desk, program, out, name, choices, screenshots=None):
     quiz = Quiz(desk, program, os.path.join(out, f"{name}.log"))
     try:
         welcome = quiz.only_window(WELCOME)
-        img = quiz.look(welcome, "the welcome window painted", [painted(WELCOME["back"])])
+        no_cue = cue_checks({"Start": (START_BUTTON, 3)}, None, grey=False)
+        img = quiz.look(welcome, "the welcome window painted", [painted(WELCOME["back"]), no_cue])
         if screenshots:
             img.save_png(os.path.join(screenshots, "welcome.png"))
         welcome.click(*centre(START_BUTTON))
@@ -241,7 +289,9 @@ def play(desk, program, out, name, choices, screenshots=None):
         numbers, captions = [], []
         for number in range(1, 6):
             test = quiz.only_window(TEST)
-            img = quiz.look(test, f"question {number} on screen", question_checks(number))
+            # A mouse user sees no focus cue: the focused first answer looks like the others.
+            img = quiz.look(test, f"question {number} on screen",
+                            question_checks(number) + [cue_checks(test_controls(number), None)])
             numbers.append(region(img, NUMBER_LABEL))
             captions.append(ink_width(img, ADVANCE_BUTTON))
             if screenshots and number in (1, 4):
@@ -251,7 +301,8 @@ def play(desk, program, out, name, choices, screenshots=None):
                 x, y, w, h = ANSWER_BUTTONS[index]
                 test.click(x + 32, y + h // 2)
                 quiz.look(test, f"answer {index} selected on question {number}",
-                          question_checks(number, selected=index))
+                          question_checks(number, selected=index) +
+                          [cue_checks(test_controls(number), None)])
             test.click(*centre(ADVANCE_BUTTON))
 
         assert len(set(numbers)) == 5, "the question-number label did not change on every question"
@@ -259,11 +310,74 @@ def play(desk, program, out, name, choices, screenshots=None):
             f"advance button caption widths {captions}: question 5 should read the shorter 'Результат'"
 
         results = quiz.only_window(RESULTS)
-        img = quiz.look(results, "the results window painted and filled", results_checks())
+        img = quiz.look(results, "the results window painted and filled",
+                        results_checks() + [cue_checks({"Exit": (EXIT_BUTTON, 3)}, None)])
         if screenshots:
             img.save_png(os.path.join(screenshots, "results.png"))
         results.click(*centre(EXIT_BUTTON))
         quiz.ended("Exit")
+        return img
+    finally:
+        quiz.stop()
+
+
+def play_by_keys(desk, program, out, answers):
+    """One whole test with the keys alone: answers[q - 1] is the answer chosen on question q
+    by arrows and Space. The cue is drawn on the focused control, and only there."""
+    quiz = Quiz(desk, program, os.path.join(out, "keys.log"))
+    try:
+        welcome = quiz.only_window(WELCOME)
+        start = {"Start": (START_BUTTON, 3)}
+        quiz.look(welcome, "the welcome window with no cue before a key",
+                  [painted(WELCOME["back"]), cue_checks(start, None, grey=False)])
+        welcome.key("Tab")
+        quiz.look(welcome, "Start's cue after Tab", [cue_checks(start, "Start", grey=False)])
+        welcome.key("space")
+        for number in range(1, 6):
+            test = quiz.only_window(TEST)
+            controls = test_controls(number)
+            # Opened, or advanced, by a key: the cue is on the first answer at once.
+            quiz.look(test, f"question {number} with the cue on answer 0",
+                      question_checks(number) + [cue_checks(controls, "answer 0")])
+            answer = answers[number - 1]
+            test.key(*["Down"] * answer)
+            quiz.look(test, f"the cue moved to answer {answer}, nothing chosen",
+                      question_checks(number) + [cue_checks(controls, f"answer {answer}")])
+            test.key("space")
+            below = sum(1 for i in QUESTIONS[number]["shown"] if i > answer)
+            test.key(*["Tab"] * (below + 1))
+            quiz.look(test, f"answer {answer} chosen and the cue on the advance button",
+                      question_checks(number, selected=answer) + [cue_checks(controls, "advance")])
+            test.key("Return")
+        results = quiz.only_window(RESULTS)
+        img = quiz.look(results, "the results with the cue on Exit",
+                        results_checks() + [cue_checks({"Exit": (EXIT_BUTTON, 3)}, "Exit")])
+        results.key("Return")
+        quiz.ended("Return on Exit")
+        return img
+    finally:
+        quiz.stop()
+
+
+# Qt's own options, each of which would show if it reached Qt: mirrored or restyled windows,
+# another title or window class, another display or none, a style sheet file read.
+QT_OPTIONS = ["-reverse", "-qwindowtitle", "X", "-stylesheet", "/nonexistent/file", "-style",
+              "windows", "-name", "other", "-platform", "offscreen", "-display", ":999"]
+
+
+def welcome_pixels(desk, program, out, name, argv=(), trace=None):
+    """Starts the program (under strace when trace names a file), screenshots the welcome
+    window and closes it through its frame."""
+    log = os.path.join(out, f"{name}.log")
+    if trace:
+        quiz = Quiz(desk, tool("strace"), log, ["-f", "-qq", "-o", trace, program, *argv])
+    else:
+        quiz = Quiz(desk, program, log, argv)
+    try:
+        welcome = quiz.only_window(WELCOME)
+        img = quiz.look(welcome, "the welcome window painted", [painted(WELCOME["back"])])
+        welcome.close_through_frame()
+        quiz.ended("closing the welcome window through its frame")
         return img
     finally:
         quiz.stop()
@@ -334,11 +448,33 @@ def main():
             assert narrow == state["right_width"], "'верно' differs between runs"
             assert region(img, SCORE_CELL) != state["score_5"], "score 3 looks like score 5"
 
+    def by_keys():
+        # Right, wrong, right, right, wrong: 3 of 5.
+        img = play_by_keys(desk, program, logs, [0, 2, 0, 1, 1])
+        got = verdict_widths(img)
+        narrow = min(got)
+        read = ["верно" if w <= narrow + 1 else "неверно" for w in got]
+        want = ["верно", "неверно", "верно", "верно", "неверно"]
+        assert read == want, f"verdicts read {read} (ink widths {got}), want {want}"
+
+    def options_ignored():
+        plain = welcome_pixels(desk, program, logs, "plain")
+        trace = os.path.join(logs, "options.strace")
+        with_options = welcome_pixels(desk, program, logs, "options", QT_OPTIONS, trace)
+        assert with_options.rgb == plain.rgb, \
+            "the welcome window looks different when Qt's options are on the command line"
+        with open(trace, encoding="utf-8", errors="replace") as f:
+            touched = [line.strip() for line in f
+                       if "/nonexistent/file" in line and " execve(" not in line]
+        assert not touched, f"the program looked for the style sheet: {touched[:3]}"
+
     started = time.monotonic()
     with Desk() as desk:
         print(f"Xvfb {desk.display} with fluxbox", flush=True)
         scenario("all right, then Exit", all_right)
         scenario("mixed, then Exit (screenshots)", mixed)
+        scenario("by keys alone, the cue where the focus is", by_keys)
+        scenario("Qt's command-line options ignored", options_ignored)
         stages = ["welcome"] + [f"question {n}" for n in range(1, 6)] + ["results"]
         for stage, label in enumerate(stages):
             scenario(f"closed through the frame at {label}",

@@ -167,6 +167,14 @@ class Window:
         info = self.info()
         self.desk.run("xdotool", "mousemove", str(info["x"] + x), str(info["y"] + y), "click", "1")
 
+    def key(self, *keys):
+        """Presses and releases each key in turn (xdotool names: Tab, space, Return, Down),
+        as a keyboard would, once this window has the input focus."""
+        wait_for(f"window 0x{self.id:x} to have the keyboard",
+                 lambda: int(self.desk.run("xdotool", "getwindowfocus").split()[0]) == self.id)
+        for k in keys:
+            self.desk.run("xdotool", "key", k)
+
     def close_through_frame(self):
         # The window manager sends WM_DELETE_WINDOW, as its close button would.
         self.desk.run("wmctrl", "-i", "-c", f"0x{self.id:x}")
