@@ -116,6 +116,14 @@ void startupMessages(QtMsgType type, const QMessageLogContext &, const QString &
     _exit(1);
 }
 
+// A session bus to find the accessibility bus on: its address, or the usual socket.
+bool sessionBus() {
+    if (const char *address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+        return std::strncmp(address, "disabled:", 9) != 0;
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
+}
+
 } // namespace
 
 int startProgram(const std::function<void(ui::Program &)> &started) {
@@ -129,6 +137,11 @@ int startProgram(const std::function<void(ui::Program &)> &started) {
     // A display server that hangs up as the connection starts must not kill the program
     // silently by SIGPIPE: ignored, the write fails and the fatal path below says so.
     std::signal(SIGPIPE, SIG_IGN);
+
+    // Qt decides once, at start, whether to talk to the accessibility bus, and by default only
+    // when a screen reader already runs: one started later would hear nothing.
+    if (sessionBus())
+        setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 0);
 
     std::optional<HeldStderr> held(std::in_place);
     g_held = &*held;

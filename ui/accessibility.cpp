@@ -5,23 +5,24 @@
 
 #include "forms_platform.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QEvent>
-#include <QStringList>
-#include <QWidget>
+#include <QRegularExpression>
+#include <QWindow>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace quiz::ui {
 
 namespace {
 
-// Only labels and pictures carry something to read; lines and filled rectangles are left out.
 bool readable(const Item &item) {
-    return dynamic_cast<const Label *>(&item) != nullptr ||
-           dynamic_cast<const PictureBox *>(&item) != nullptr;
+    return item.accessibleRole() != QAccessible::NoRole;
 }
 
 bool shown(const AccessibleControl &control) {
@@ -30,14 +31,8 @@ bool shown(const AccessibleControl &control) {
     return !std::get<QWidget *>(control)->isHidden();
 }
 
-QString joinedCaptions(const std::vector<const Label *> &from) {
-    QStringList parts;
-    for (const Label *label : from) {
-        const QString caption = label->caption().trimmed();
-        if (!caption.isEmpty())
-            parts << caption;
-    }
-    return parts.join(QStringLiteral(": "));
+bool contains(const std::vector<AccessibleControl> &list, const AccessibleControl &c) {
+    return std::find(list.begin(), list.end(), c) != list.end();
 }
 
 void send(QAccessibleInterface *iface, QAccessible::Event type) {
@@ -45,16 +40,28 @@ void send(QAccessibleInterface *iface, QAccessible::Event type) {
     QAccessible::updateAccessibility(&event);
 }
 
-class ItemInterface;
+using Relations = QList<QPair<QAccessibleInterface *, QAccessible::Relation>>;
 
-// What a form declares for assistive technology, and the interfaces of its painted items. A
-// child object of the form, so every form can have one without the form knowing its shape.
+class GroupInterface;
+
+// What a form declares for assistive technology, and the interfaces of its painted items and
+// its group. A child object of the form, so every form can have one without the form knowing.
 class FormAccessibility final : public QObject {
     Q_OBJECT
 public:
     explicit FormAccessibility(Form &form)
         : QObject(&form)
-        , form_(form) {}
+        , form_(form) {
+        connect(&form, &Form::captionChanged, this, [this](const Label &) { refreshNames(); });
+        connect(&form, &Form::itemShownOrHidden, this, [this](const Item &item) {
+            if (readable(item))
+                shownOrHidden(&item);
+        });
+        const auto widgets = form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (QWidget *w : widgets)
+            w->installEventFilter(this);
+        form.installEventFilter(this); // for buttons made later, and the form's own showing
+    }
     ~FormAccessibility() override {
         for (const auto &entry : ids_)
             QAccessible::deleteAccessibleInterface(entry.second);
@@ -62,151 +69,262 @@ public:
     FormAccessibility(const FormAccessibility &) = delete;
     FormAccessibility &operator=(const FormAccessibility &) = delete;
 
-    static FormAccessibility *find(const Form &form) {
-        return form.findChild<FormAccessibility *>(QString(), Qt::FindDirectChildrenOnly);
+    static FormAccessibility *find(const QWidget *form) {
+        return form ? form->findChild<FormAccessibility *>(QString(), Qt::FindDirectChildrenOnly)
+                    : nullptr;
     }
     static FormAccessibility &of(Form &form) {
-        if (FormAccessibility *a = find(form))
+        if (FormAccessibility *a = find(&form))
             return *a;
         return *new FormAccessibility(form);
     }
 
     [[nodiscard]] Form &form() const { return form_; }
 
-    // Every control in reading order, hidden ones too: the declared order, then the rest.
-    [[nodiscard]] std::vector<AccessibleControl> controls() const {
-        std::vector<AccessibleControl> all = order_;
-        auto listed = [&all](const AccessibleControl &c) {
-            return std::find(all.begin(), all.end(), c) != all.end();
-        };
-        for (const auto &item : form_.items())
-            if (readable(*item) && !listed(item.get()))
-                all.emplace_back(static_cast<const Item *>(item.get()));
-        const auto widgets = form_.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-        for (QWidget *w : widgets)
-            if (!w->isWindow() && !listed(w))
-                all.emplace_back(w);
-        return all;
+    void setOrder(std::vector<AccessibleControl> order) { order_ = std::move(order); }
+    void setLeftOut(std::vector<AccessibleControl> controls) {
+        leftOut_.insert(leftOut_.end(), controls.begin(), controls.end());
+    }
+    void setName(const AccessibleControl &control, AccessibleText name) {
+        names_.emplace_back(control, std::move(name));
+    }
+    void setGroup(AccessibleText name, std::vector<AccessibleControl> labels,
+                  std::vector<AccessibleControl> members) {
+        group_ = Group{std::move(name), std::move(labels), std::move(members)};
+    }
+    void setAlternative(const Item &item, const QString &text) { alternatives_[&item] = text; }
+
+    // The children of the form's interface: nothing while the form is hidden, so nothing on a
+    // window not yet shown can be read or cached by a client.
+    [[nodiscard]] std::vector<QAccessibleInterface *> formChildren() {
+        std::vector<QAccessibleInterface *> out;
+        if (!form_.isVisible())
+            return out;
+        bool groupPlaced = false;
+        for (const AccessibleControl &c : controls()) {
+            if (!inTree(c))
+                continue;
+            if (member(c)) {
+                if (!groupPlaced)
+                    out.push_back(groupInterface());
+                groupPlaced = true;
+                continue;
+            }
+            out.push_back(interfaceOf(c));
+        }
+        return out;
+    }
+    [[nodiscard]] std::vector<QAccessibleInterface *> groupChildren() {
+        std::vector<QAccessibleInterface *> out;
+        if (!form_.isVisible() || !group_)
+            return out;
+        for (const AccessibleControl &c : group_->members)
+            if (inTree(c))
+                out.push_back(interfaceOf(c));
+        return out;
     }
 
-    [[nodiscard]] std::vector<AccessibleControl> shownControls() const {
-        std::vector<AccessibleControl> all = controls();
-        std::erase_if(all, [](const AccessibleControl &c) { return !shown(c); });
-        return all;
+    [[nodiscard]] QAccessibleInterface *parentOf(const AccessibleControl &control) {
+        if (member(control))
+            return groupInterface();
+        return QAccessible::queryAccessibleInterface(&form_);
     }
 
-    QAccessibleInterface *interfaceOf(const AccessibleControl &control);
-
-    [[nodiscard]] QString description(const Item &item) const {
-        for (const Description &d : descriptions_)
-            if (d.control == AccessibleControl(&item))
-                return joinedCaptions(d.from);
-        return {};
+    // The declared name if there is one, else the caption given; spoken either way.
+    [[nodiscard]] QString nameOf(const AccessibleControl &control, const QString &caption) const {
+        for (const auto &[c, name] : names_)
+            if (c == control)
+                return speakable(name());
+        return speakable(caption);
+    }
+    [[nodiscard]] QString groupName() const {
+        return group_ ? speakable(group_->name()) : QString();
     }
     [[nodiscard]] QString alternative(const Item &item) const {
         const auto it = alternatives_.find(&item);
         return it == alternatives_.end() ? QString() : it->second;
     }
 
-    void setOrder(std::vector<AccessibleControl> order) { order_ = std::move(order); }
-    void setAlternative(const Item &item, const QString &text) { alternatives_[&item] = text; }
-    void addDescription(AccessibleControl control, std::vector<const Label *> from) {
-        descriptions_.push_back({control, std::move(from)});
-        apply(descriptions_.back());
+    // A label of the group is the label for it.
+    [[nodiscard]] Relations relationsOf(const AccessibleControl &control,
+                                        QAccessible::Relation match) {
+        Relations out;
+        if (group_ && contains(group_->labels, control) && (match & QAccessible::Labelled))
+            out.append({groupInterface(), QAccessible::Labelled});
+        return out;
+    }
+    [[nodiscard]] Relations groupRelations(QAccessible::Relation match) {
+        Relations out;
+        if (!group_ || !(match & QAccessible::Label))
+            return out;
+        for (const AccessibleControl &c : group_->labels)
+            if (inTree(c))
+                out.append({interfaceOf(c), QAccessible::Label});
+        return out;
     }
 
-    // The form's interface exists: from now on someone may be keeping a copy of the tree.
-    void watch() {
-        if (watched_)
-            return;
-        watched_ = true;
-        const auto widgets = form_.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-        for (QWidget *w : widgets)
-            w->installEventFilter(this);
-        form_.installEventFilter(this); // for buttons made later
+    // Widgets and the group lie above everything painted; among painted items the first
+    // listed is in front.
+    [[nodiscard]] QAccessibleInterface *childAt(int x, int y) {
+        QAccessibleInterface *best = nullptr;
+        std::size_t bestRank = 0;
+        for (QAccessibleInterface *iface : formChildren()) {
+            if (!iface->rect().contains(x, y))
+                continue;
+            const std::size_t rank = listingRank(iface);
+            if (!best || rank < bestRank) {
+                best = iface;
+                bestRank = rank;
+            }
+        }
+        return best;
     }
 
-    void captionChanged(const Label &label) {
-        for (const Description &d : descriptions_)
-            if (std::find(d.from.begin(), d.from.end(), &label) != d.from.end())
-                apply(d);
-        if (watched_)
-            send(interfaceOf(&label), QAccessible::NameChanged);
-    }
-
-    // Shown: the form gained a child; hidden: it lost one.
-    void childShownOrHidden(const AccessibleControl &control) {
-        if (watched_)
-            send(interfaceOf(control),
-                 shown(control) ? QAccessible::ObjectCreated : QAccessible::ObjectDestroyed);
-    }
+    QAccessibleInterface *interfaceOf(const AccessibleControl &control);
+    QAccessibleInterface *groupInterface();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (watched == &form_) {
-            if (event->type() == QEvent::ChildAdded)
+            if (event->type() == QEvent::ChildAdded) {
                 if (QObject *child = static_cast<QChildEvent *>(event)->child();
                     child->isWidgetType() && child != this)
                     child->installEventFilter(this);
+            } else if (event->type() == QEvent::Show) {
+                arrived();
+            } else if (event->type() == QEvent::Hide) {
+                told_.clear();
+            }
             return false;
         }
         if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
             if (auto *w = qobject_cast<QWidget *>(watched); w && w->parentWidget() == &form_)
-                childShownOrHidden(w);
+                shownOrHidden(w);
         return false;
     }
 
 private:
-    struct Description {
-        AccessibleControl control;
-        std::vector<const Label *> from;
+    struct Group {
+        AccessibleText name;
+        std::vector<AccessibleControl> labels;
+        std::vector<AccessibleControl> members;
     };
 
-    void apply(const Description &d) {
-        if (auto *const *w = std::get_if<QWidget *>(&d.control))
-            (*w)->setAccessibleDescription(joinedCaptions(d.from)); // announces itself
-        else if (watched_)
-            send(interfaceOf(d.control), QAccessible::DescriptionChanged);
+    // Every control in reading order, hidden ones too: the declared order, then the rest.
+    [[nodiscard]] std::vector<AccessibleControl> controls() const {
+        std::vector<AccessibleControl> all = order_;
+        for (const auto &item : form_.items())
+            if (readable(*item) && !contains(all, item.get()))
+                all.emplace_back(static_cast<const Item *>(item.get()));
+        const auto widgets = form_.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (QWidget *w : widgets)
+            if (!w->isWindow() && !contains(all, w))
+                all.emplace_back(w);
+        return all;
+    }
+    // 0 for widgets and the group, 1 + listing position for painted items.
+    [[nodiscard]] std::size_t listingRank(const QAccessibleInterface *iface) const {
+        const auto &items = form_.items();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (const auto it = ids_.find(items[i].get());
+                it != ids_.end() && QAccessible::accessibleInterface(it->second) == iface)
+                return 1 + i;
+        return 0;
+    }
+    [[nodiscard]] bool inTree(const AccessibleControl &c) const {
+        return shown(c) && !contains(leftOut_, c);
+    }
+    [[nodiscard]] bool member(const AccessibleControl &c) const {
+        return group_ && contains(group_->members, c);
+    }
+
+    // Everything on the form, the group's members too.
+    [[nodiscard]] std::vector<QAccessibleInterface *> everything() {
+        std::vector<QAccessibleInterface *> all = formChildren();
+        const auto members = groupChildren();
+        all.insert(all.end(), members.begin(), members.end());
+        return all;
+    }
+
+    // The form came on screen: its controls exist for a client from now on, and are showing.
+    void arrived() {
+        told_.clear();
+        for (QAccessibleInterface *iface : everything()) {
+            told_[iface] = iface->text(QAccessible::Name);
+            send(iface, QAccessible::ObjectCreated);
+            send(iface, QAccessible::ObjectShow);
+        }
+    }
+
+    // Shown: the form or the group gained a child; hidden: lost one. Names may follow.
+    void shownOrHidden(const AccessibleControl &control) {
+        if (!form_.isVisible() || contains(leftOut_, control))
+            return;
+        send(interfaceOf(control),
+             shown(control) ? QAccessible::ObjectCreated : QAccessible::ObjectDestroyed);
+        refreshNames();
+    }
+
+    // Tells a name change to those who hold a copy of the tree; only while the form shows,
+    // and only for names that changed. Buttons tell their own caption changes.
+    void refreshNames() {
+        if (!form_.isVisible())
+            return;
+        for (QAccessibleInterface *iface : everything()) {
+            if (iface->object() && !named(iface->object()))
+                continue;
+            const QString name = iface->text(QAccessible::Name);
+            const auto it = told_.find(iface);
+            if (it != told_.end() && it->second == name)
+                continue;
+            told_[iface] = name;
+            send(iface, QAccessible::NameChanged);
+        }
+    }
+    [[nodiscard]] bool named(QObject *object) const {
+        return std::any_of(names_.begin(), names_.end(), [object](const auto &entry) {
+            const auto *const *w = std::get_if<QWidget *>(&entry.first);
+            return w && *w == object;
+        });
     }
 
     Form &form_;
     std::vector<AccessibleControl> order_;
-    std::vector<Description> descriptions_;
+    std::vector<AccessibleControl> leftOut_;
+    std::vector<std::pair<AccessibleControl, AccessibleText>> names_;
+    std::optional<Group> group_;
     std::map<const Item *, QString> alternatives_;
     std::map<const Item *, QAccessible::Id> ids_; // interfaces of painted items, made on demand
-    bool watched_ = false;
+    std::optional<QAccessible::Id> groupId_;
+    std::map<QAccessibleInterface *, QString> told_; // names as last told, while shown
 };
 
-// A painted label (static text) or picture (graphic): a child of its form's interface with no
-// object of its own.
+// A painted label (static text) or picture (graphic): a child of its form's or group's
+// interface with no object of its own.
 class ItemInterface final : public QAccessibleInterface {
 public:
-    ItemInterface(const FormAccessibility &owner, const Item &item)
+    ItemInterface(FormAccessibility &owner, const Item &item)
         : owner_(owner)
         , item_(item) {}
 
     [[nodiscard]] bool isValid() const override { return true; } // lives no longer than its item
     [[nodiscard]] QObject *object() const override { return nullptr; }
     [[nodiscard]] QWindow *window() const override { return owner_.form().windowHandle(); }
-    [[nodiscard]] QAccessibleInterface *parent() const override {
-        return QAccessible::queryAccessibleInterface(&owner_.form());
-    }
+    [[nodiscard]] QAccessibleInterface *parent() const override { return owner_.parentOf(&item_); }
     [[nodiscard]] QAccessibleInterface *child(int) const override { return nullptr; }
     [[nodiscard]] int childCount() const override { return 0; }
     [[nodiscard]] int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     [[nodiscard]] QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    [[nodiscard]] Relations relations(QAccessible::Relation match) const override {
+        return owner_.relationsOf(&item_, match);
+    }
 
     [[nodiscard]] QString text(QAccessible::Text t) const override {
-        switch (t) {
-        case QAccessible::Name:
-            if (const auto *label = dynamic_cast<const Label *>(&item_))
-                return label->caption();
-            return owner_.alternative(item_);
-        case QAccessible::Description:
-            return owner_.description(item_);
-        default:
+        if (t != QAccessible::Name)
             return {};
-        }
+        if (const auto *label = dynamic_cast<const Label *>(&item_))
+            return owner_.nameOf(&item_, label->caption());
+        return owner_.nameOf(&item_, owner_.alternative(item_));
     }
     void setText(QAccessible::Text, const QString &) override {}
 
@@ -214,9 +332,7 @@ public:
         const QRect b = item_.bounds();
         return {owner_.form().mapToGlobal(b.topLeft()), b.size()};
     }
-    [[nodiscard]] QAccessible::Role role() const override {
-        return dynamic_cast<const Label *>(&item_) ? QAccessible::StaticText : QAccessible::Graphic;
-    }
+    [[nodiscard]] QAccessible::Role role() const override { return item_.accessibleRole(); }
     [[nodiscard]] QAccessible::State state() const override {
         QAccessible::State s;
         s.invisible = !item_.isVisible() || !owner_.form().isVisible();
@@ -225,8 +341,70 @@ public:
     }
 
 private:
-    const FormAccessibility &owner_;
+    FormAccessibility &owner_;
     const Item &item_;
+};
+
+// Children listed by a function, for the form and the group alike.
+int indexIn(const std::vector<QAccessibleInterface *> &all, const QAccessibleInterface *iface) {
+    const auto it = std::find(all.begin(), all.end(), iface);
+    return it == all.end() ? -1 : static_cast<int>(it - all.begin());
+}
+QAccessibleInterface *at(const std::vector<QAccessibleInterface *> &all, int index) {
+    return index < 0 || index >= static_cast<int>(all.size())
+               ? nullptr
+               : all[static_cast<std::size_t>(index)];
+}
+
+// The answers of a question as one group, named by the question.
+class GroupInterface final : public QAccessibleInterface {
+public:
+    explicit GroupInterface(FormAccessibility &owner)
+        : owner_(owner) {}
+
+    [[nodiscard]] bool isValid() const override { return true; }
+    [[nodiscard]] QObject *object() const override { return nullptr; }
+    [[nodiscard]] QWindow *window() const override { return owner_.form().windowHandle(); }
+    [[nodiscard]] QAccessibleInterface *parent() const override {
+        return QAccessible::queryAccessibleInterface(&owner_.form());
+    }
+    [[nodiscard]] int childCount() const override {
+        return static_cast<int>(owner_.groupChildren().size());
+    }
+    [[nodiscard]] QAccessibleInterface *child(int index) const override {
+        return at(owner_.groupChildren(), index);
+    }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface *iface) const override {
+        return indexIn(owner_.groupChildren(), iface);
+    }
+    [[nodiscard]] QAccessibleInterface *childAt(int x, int y) const override {
+        for (QAccessibleInterface *c : owner_.groupChildren())
+            if (c->rect().contains(x, y))
+                return c;
+        return nullptr;
+    }
+    [[nodiscard]] Relations relations(QAccessible::Relation match) const override {
+        return owner_.groupRelations(match);
+    }
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? owner_.groupName() : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    [[nodiscard]] QRect rect() const override {
+        QRect r;
+        for (QAccessibleInterface *c : owner_.groupChildren())
+            r = r.united(c->rect());
+        return r;
+    }
+    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Grouping; }
+    [[nodiscard]] QAccessible::State state() const override {
+        QAccessible::State s;
+        s.invisible = !owner_.form().isVisible();
+        return s;
+    }
+
+private:
+    FormAccessibility &owner_;
 };
 
 QAccessibleInterface *FormAccessibility::interfaceOf(const AccessibleControl &control) {
@@ -240,70 +418,159 @@ QAccessibleInterface *FormAccessibility::interfaceOf(const AccessibleControl &co
     return iface;
 }
 
-// A form: its shown controls, painted or widgets, as children in reading order.
+QAccessibleInterface *FormAccessibility::groupInterface() {
+    if (!groupId_)
+        groupId_ = QAccessible::registerAccessibleInterface(new GroupInterface(*this));
+    return QAccessible::accessibleInterface(*groupId_);
+}
+
+// A form: a dialog, so a screen reader reads its text on arrival; its shown controls,
+// painted or widgets, as children in reading order.
 class FormInterface final : public QAccessibleWidget {
 public:
     explicit FormInterface(Form *form)
-        : QAccessibleWidget(form, QAccessible::Window) {
-        FormAccessibility::of(*form).watch();
+        : QAccessibleWidget(form, QAccessible::Dialog) {
+        FormAccessibility::of(*form);
     }
 
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            if (FormAccessibility *a = accessibility())
+                return a->nameOf(widget(), widget()->windowTitle());
+        return QAccessibleWidget::text(t);
+    }
     [[nodiscard]] int childCount() const override { return static_cast<int>(children().size()); }
     [[nodiscard]] QAccessibleInterface *child(int index) const override {
-        const auto all = children();
-        if (index < 0 || index >= static_cast<int>(all.size()))
-            return nullptr;
-        return accessibility()->interfaceOf(all[static_cast<std::size_t>(index)]);
+        return at(children(), index);
     }
     [[nodiscard]] int indexOfChild(const QAccessibleInterface *iface) const override {
-        const auto all = children();
-        for (std::size_t i = 0; i < all.size(); ++i)
-            if (accessibility()->interfaceOf(all[i]) == iface)
-                return static_cast<int>(i);
-        return -1;
+        return indexIn(children(), iface);
     }
-    // Widgets lie above everything painted; among painted items the first listed is in front.
     [[nodiscard]] QAccessibleInterface *childAt(int x, int y) const override {
-        const auto all = children();
-        QAccessibleInterface *best = nullptr;
-        std::size_t bestRank = 0;
-        for (const AccessibleControl &c : all) {
-            QAccessibleInterface *iface = accessibility()->interfaceOf(c);
-            if (!iface->rect().contains(x, y))
-                continue;
-            std::size_t rank = 0; // widgets first, then items by listing position
-            if (const auto *item = std::get_if<const Item *>(&c)) {
-                const auto &items = form().items();
-                const auto it = std::find_if(items.begin(), items.end(),
-                                             [&](const auto &p) { return p.get() == *item; });
-                rank = 1 + static_cast<std::size_t>(it - items.begin());
-            }
-            if (!best || rank < bestRank) {
-                best = iface;
-                bestRank = rank;
-            }
-        }
-        return best;
+        if (FormAccessibility *a = accessibility())
+            return a->childAt(x, y);
+        return nullptr;
     }
 
 private:
     [[nodiscard]] Form &form() const { return *static_cast<Form *>(widget()); }
     // Gone once the form has begun to go away.
     [[nodiscard]] FormAccessibility *accessibility() const {
-        return FormAccessibility::find(form());
+        return FormAccessibility::find(widget());
     }
-    [[nodiscard]] std::vector<AccessibleControl> children() const {
+    [[nodiscard]] std::vector<QAccessibleInterface *> children() const {
         if (FormAccessibility *a = accessibility())
-            return a->shownControls();
+            return a->formChildren();
         return {};
     }
 };
 
-QAccessibleInterface *formFactory(const QString &, QObject *object) {
+// A button of a form: its caption spoken, and its parent the form or the group it is in.
+class ButtonInterface final : public QAccessibleWidget {
+public:
+    explicit ButtonInterface(QAbstractButton *button)
+        : QAccessibleWidget(button, button->isCheckable() ? QAccessible::RadioButton
+                                                          : QAccessible::Button) {}
+
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        if (FormAccessibility *a = accessibility())
+            return a->nameOf(button(), button()->text());
+        return speakable(button()->text());
+    }
+    [[nodiscard]] QAccessibleInterface *parent() const override {
+        if (FormAccessibility *a = accessibility())
+            return a->parentOf(button());
+        return QAccessibleWidget::parent();
+    }
+    [[nodiscard]] QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (button()->isCheckable()) {
+            s.checkable = true;
+            s.checked = button()->isChecked();
+        } else {
+            s.pressed = button()->isDown();
+        }
+        return s;
+    }
+    [[nodiscard]] QStringList actionNames() const override {
+        QStringList names{button()->isCheckable() ? toggleAction() : pressAction()};
+        return names + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &action) override {
+        if (action == pressAction() || action == toggleAction())
+            button()->animateClick();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    [[nodiscard]] QAbstractButton *button() const {
+        return static_cast<QAbstractButton *>(widget());
+    }
+    [[nodiscard]] FormAccessibility *accessibility() const {
+        return FormAccessibility::find(button()->parentWidget());
+    }
+};
+
+// The program: only the windows on screen are its children, so a window not yet shown (the
+// results) cannot be walked to.
+class ApplicationInterface final : public QAccessibleInterface {
+public:
+    [[nodiscard]] bool isValid() const override { return qApp != nullptr; }
+    [[nodiscard]] QObject *object() const override { return qApp; }
+    [[nodiscard]] QWindow *window() const override { return nullptr; }
+    [[nodiscard]] QAccessibleInterface *parent() const override { return nullptr; }
+    [[nodiscard]] int childCount() const override { return static_cast<int>(windows().size()); }
+    [[nodiscard]] QAccessibleInterface *child(int index) const override {
+        return at(windows(), index);
+    }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface *iface) const override {
+        return indexIn(windows(), iface);
+    }
+    [[nodiscard]] QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    [[nodiscard]] QAccessibleInterface *focusChild() const override {
+        if (QWidget *w = QApplication::activeWindow(); w && w->isVisible())
+            return QAccessible::queryAccessibleInterface(w);
+        return nullptr;
+    }
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? QCoreApplication::applicationName() : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    [[nodiscard]] QRect rect() const override { return {}; }
+    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Application; }
+    [[nodiscard]] QAccessible::State state() const override { return {}; }
+
+private:
+    static std::vector<QAccessibleInterface *> windows() {
+        std::vector<QAccessibleInterface *> out;
+        const auto all = QApplication::topLevelWidgets();
+        for (QWidget *w : all)
+            if (w->isVisible() && !(w->windowType() == Qt::Popup || w->windowType() == Qt::Desktop))
+                if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w))
+                    out.push_back(iface);
+        return out;
+    }
+};
+
+QAccessibleInterface *factory(const QString &, QObject *object) {
+    if (object == qApp && qApp)
+        return new ApplicationInterface;
     if (auto *form = qobject_cast<Form *>(object))
         return new FormInterface(form);
+    if (auto *button = qobject_cast<QAbstractButton *>(object);
+        button && qobject_cast<Form *>(button->parentWidget()))
+        return new ButtonInterface(button);
     return nullptr;
 }
+
+void installFactory() {
+    QAccessible::installFactory(factory);
+}
+// Before any interface can be asked for: as the application object is made.
+Q_COREAPP_STARTUP_FUNCTION(installFactory)
 
 } // namespace
 
@@ -311,34 +578,29 @@ void setReadingOrder(Form &form, std::vector<AccessibleControl> order) {
     FormAccessibility::of(form).setOrder(std::move(order));
 }
 
-void describeBy(Form &form, AccessibleControl control, std::vector<const Label *> from) {
-    FormAccessibility::of(form).addDescription(control, std::move(from));
+void leaveOut(Form &form, std::vector<AccessibleControl> controls) {
+    FormAccessibility::of(form).setLeftOut(std::move(controls));
+}
+
+void setSpokenName(Form &form, AccessibleControl control, AccessibleText name) {
+    FormAccessibility::of(form).setName(control, std::move(name));
+}
+
+void groupControls(Form &form, AccessibleText name, std::vector<AccessibleControl> labels,
+                   std::vector<AccessibleControl> members) {
+    FormAccessibility::of(form).setGroup(std::move(name), std::move(labels), std::move(members));
 }
 
 void setTextAlternative(Form &form, const PictureBox &picture, const QString &text) {
     FormAccessibility::of(form).setAlternative(picture, text);
 }
 
-void installAccessibility() {
-    static bool installed = false;
-    if (!installed) {
-        installed = true;
-        QAccessible::installFactory(formFactory);
-    }
-}
-
-void captionChanged(Form &form, const Label &label) {
-    if (FormAccessibility *a = FormAccessibility::find(form))
-        a->captionChanged(label);
-}
-
-void visibilityChanged(Form &form, const Item &item) {
-    if (FormAccessibility *a = FormAccessibility::find(form); a && readable(item))
-        a->childShownOrHidden(&item);
-}
-
-void releaseAccessibility(Form &form) {
-    delete FormAccessibility::find(form);
+QString speakable(const QString &text) {
+    static const QRegularExpression minus(QStringLiteral("(^|[\\s=(])-(?=\\s*\\d)"));
+    QString out = text;
+    out.replace(QChar(0x2116), QStringLiteral("номер "));
+    out.replace(minus, QStringLiteral("\\1\u2212"));
+    return out.simplified();
 }
 
 } // namespace quiz::ui

@@ -6,10 +6,15 @@
 // What assistive technology (a screen reader over AT-SPI) gets of a form. Labels and pictures
 // are painted by the form and are no widgets, so the form's accessible interface adds them as
 // children of its own, beside the button widgets, in a reading order the window declares.
-// Hidden controls are left out of the tree.
+// Every form is a dialog, so a screen reader reads its text when it arrives. A hidden form
+// has no children and says nothing; hidden controls are left out of the tree.
+//
+// This side knows the forms layer; the forms layer knows nothing of it. The interfaces are
+// installed when the application object is made.
 
 #include <QString>
 
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -22,30 +27,33 @@ class Item;
 class Label;
 class PictureBox;
 
-// One control of a window: a painted item or a widget.
+// One control of a window: a painted item or a widget (the form itself, for its own name).
 using AccessibleControl = std::variant<const Item *, QWidget *>;
+
+// A name worked out again whenever a caption of the form changes.
+using AccessibleText = std::function<QString()>;
 
 // The order in which a screen reader meets the window's controls. Labels, pictures and
 // widgets left out follow in the order they were made, so nothing focusable goes missing.
 void setReadingOrder(Form &form, std::vector<AccessibleControl> order);
 
-// The captions of `from`, trimmed and joined, become the accessible description of `control`
-// and follow their changes: an answer is described by its question, a verdict by its number.
-void describeBy(Form &form, AccessibleControl control, std::vector<const Label *> from);
+// Painted text that another control's name already says; kept out of the tree.
+void leaveOut(Form &form, std::vector<AccessibleControl> controls);
+
+// The name assistive technology gets for `control` instead of its caption.
+void setSpokenName(Form &form, AccessibleControl control, AccessibleText name);
+
+// `members` become one named group, placed where the first of them stands in reading order.
+// `labels` say what the group is: they are marked as its labels, so a screen reader reads
+// them with the group when the focus enters it, not again on their own.
+void groupControls(Form &form, AccessibleText name, std::vector<AccessibleControl> labels,
+                   std::vector<AccessibleControl> members);
 
 // A short text read in place of a picture.
 void setTextAlternative(Form &form, const PictureBox &picture, const QString &text);
 
-// ---- for the forms layer ---------------------------------------------------------------
-
-// Gives every Form its accessible interface; once, at start.
-void installAccessibility();
-
-// Tell assistive technology what changed, so the tree it keeps stays current.
-void captionChanged(Form &form, const Label &label);
-void visibilityChanged(Form &form, const Item &item);
-
-// Drops the form's accessible children while its items still exist.
-void releaseAccessibility(Form &form);
+// Text as a teacher would read it aloud: "№" is "номер", a hyphen before a number is a minus
+// sign, runs of spaces are one. Every accessible name and description goes through it.
+QString speakable(const QString &text);
 
 } // namespace quiz::ui

@@ -3,7 +3,6 @@
 
 #include "forms_platform.h"
 
-#include "accessibility.h"
 #include "pictures.h"
 
 #include <QApplication>
@@ -112,7 +111,6 @@ void initPlatform(QApplication &app) {
     palette.setColor(QPalette::WindowText, roleColor(ColorRole::WindowText));
     QApplication::setPalette(palette);
     QApplication::setFont(dialogFont());
-    installAccessibility();
     // Closing and ending are the forms' business, not "last window closed".
     app.setQuitOnLastWindowClosed(false);
 }
@@ -143,7 +141,7 @@ void Item::setVisible(bool visible) {
         return;
     visible_ = visible;
     form_.update(bounds());
-    visibilityChanged(form_, *this);
+    emit form_.itemShownOrHidden(*this);
 }
 
 void Item::changed(const QRect &before) {
@@ -166,7 +164,7 @@ void Label::setCaption(const QString &caption) {
         rect_ = d_.rect;
     }
     changed(before);
-    captionChanged(form(), *this);
+    emit form().captionChanged(*this);
 }
 
 QRect Label::bounds() const {
@@ -518,7 +516,12 @@ Form::Form(const FormDesign &design)
 }
 
 Form::~Form() {
-    releaseAccessibility(*this);
+    // Helpers attached to the form (the accessible tree) may refer to its items: they go
+    // before the items do.
+    const QObjectList attached = children();
+    for (QObject *child : attached)
+        if (!child->isWidgetType())
+            delete child;
 }
 
 void Form::showForm() {

@@ -7,6 +7,7 @@
 // filled rectangles and picture boxes that the window paints itself in its design's stacking
 // order, and push buttons and answer buttons as real widgets above them.
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QColor>
 #include <QFont>
@@ -92,6 +93,8 @@ public:
 
     [[nodiscard]] virtual QRect bounds() const = 0;
     virtual void paint(QPainter &p) const = 0;
+    // What the item is to assistive technology; NoRole: nothing to read (lines, shapes).
+    [[nodiscard]] virtual QAccessible::Role accessibleRole() const { return QAccessible::NoRole; }
 
 protected:
     // Repaints what the item covered before a change and what it covers now.
@@ -125,6 +128,9 @@ public:
 
     [[nodiscard]] QRect bounds() const override;
     void paint(QPainter &p) const override;
+    [[nodiscard]] QAccessible::Role accessibleRole() const override {
+        return QAccessible::StaticText;
+    }
 
 private:
     LabelDesign d_;
@@ -170,6 +176,7 @@ public:
     PictureBox(Form &form, QString name, QRect rect, Source picture);
     [[nodiscard]] QRect bounds() const override { return rect_; }
     void paint(QPainter &p) const override;
+    [[nodiscard]] QAccessible::Role accessibleRole() const override { return QAccessible::Graphic; }
 
 private:
     QRect rect_;
@@ -276,6 +283,11 @@ public:
 
     // Load event: raised once, when the window is created, before it first comes on screen.
     virtual void load() {}
+
+signals:
+    // For observers of the painted controls, such as the accessible tree.
+    void captionChanged(const quiz::ui::Label &label);
+    void itemShownOrHidden(const quiz::ui::Item &item);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

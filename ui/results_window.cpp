@@ -67,8 +67,9 @@ FrmResults::FrmResults()
                            .font = designFont("Arial", 30)});
     // clang-format on
 
-    // The title, the table row by row, the score with its heading, Exit. Each verdict also
-    // carries its question number, the score its heading.
+    // The title, the table row by row, the score, Exit. The window is named by its heading;
+    // each verdict is said with its question number and the score with its heading, so a
+    // screen reader reads every one on arrival: the cells they take their words from stay out.
     // clang-format off
     setReadingOrder(*this, {Label2,
                             Label1,  Label4,
@@ -82,9 +83,16 @@ FrmResults::FrmResults()
     const std::pair<Label *, Label *> rows[] = {
         {Label10, Label5}, {Label11, Label6}, {Label12, Label7}, {Label13, Label8}, {Label14, Label9}};
     // clang-format on
+    setSpokenName(*this, this, [this] { return Label2->caption(); });
     for (const auto &[verdict, number] : rows)
-        describeBy(*this, verdict, {Label1, number});
-    describeBy(*this, Label3_15, {Label3_14});
+        setSpokenName(*this, verdict, [verdict = verdict, number = number] {
+            return QStringLiteral("Вопрос ") + number->caption() + QStringLiteral(": ") +
+                   verdict->caption();
+        });
+    setSpokenName(*this, Label3_15, [this] {
+        return Label3_14->caption() + QStringLiteral(": ") + Label3_15->caption();
+    });
+    leaveOut(*this, {Label5, Label6, Label7, Label8, Label9, Label3_14});
 
     connect(Command2, &QPushButton::clicked, this, [] { endProgram(); });
 }

@@ -67,15 +67,25 @@ FrmTest::FrmTest(ResultsView &results)
                    Command1, &optVar.button(4)});
 
     // Read as laid out: number and question, the graph under it, then the answers and the
-    // button. Each answer carries the question, so a screen reader landing on one says both.
+    // button. The answers are one group named by the number, the question and, when it shows,
+    // the graph: a screen reader says it once as the focus enters, not with every answer.
     setReadingOrder(*this,
                     {Label6, lblQuestion, Image1, Label4, &optVar.button(0), &optVar.button(1),
                      &optVar.button(2), &optVar.button(3), &optVar.button(4), Command1});
-    for (int i = 0; i < optVar.count(); ++i)
-        describeBy(*this, &optVar.button(i), {Label6, lblQuestion});
-    setTextAlternative(
-        *this, *Image1,
-        QStringLiteral("График функции y = 2/x: гипербола в первой и третьей четвертях"));
+    const QString graph =
+        QStringLiteral("График функции y = 2/x: гипербола в первой и третьей четвертях");
+    setTextAlternative(*this, *Image1, graph);
+    groupControls(*this,
+                  [this, graph] {
+                      QString name = Label6->caption().trimmed() + QStringLiteral(". ") +
+                                     lblQuestion->caption().trimmed();
+                      if (Image1->isVisible())
+                          name += QStringLiteral(". ") + graph;
+                      return name;
+                  },
+                  {Label6, lblQuestion, Image1},
+                  {Label4, &optVar.button(0), &optVar.button(1), &optVar.button(2),
+                   &optVar.button(3), &optVar.button(4)});
 
     connect(Command1, &QPushButton::clicked, this, [this] {
         run_.Advance();

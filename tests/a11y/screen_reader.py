@@ -18,6 +18,7 @@ stops them by id.
 
 import json
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -26,9 +27,25 @@ import time
 
 APP = "hyperbola-quiz"
 WELCOME = "График функции y=k/x"
-TEST = "Тест   График функции y=k/x"
-RESULTS = "Результаты"
+TEST = "Тест График функции y=k/x"  # the title, its run of spaces spoken as one
+RESULTS = "Результаты теста"  # the results window is named by its heading
 TIMEOUT = 15.0
+# AT-SPI's name for a push button's role: "push button" on Debian 12, "button" on 13.
+BUTTON = ("push button", "button")
+# The role of the group holding a question's answers.
+GROUP = "panel"
+# How many object paths, from the first, are tried for a verdict.
+PROBED_IDS = 400
+# Qt's first accessible object id; object paths are /org/a11y/atspi/accessible/ID.
+FIRST_ID = 2**31
+
+
+def speakable(text):
+    """The bank's text as a teacher reads it: "№" is "номер", a hyphen before a number a
+    minus sign, white space single."""
+    text = text.replace("№", "номер ")
+    text = re.sub(r"(^|[\s=(])-(?=\s*\d)", "\\1\u2212", text)
+    return " ".join(text.split())
 
 
 def wait_for(what, probe, timeout=TIMEOUT, pump=None):
@@ -183,7 +200,7 @@ def inner(program, bank_file, pid_file):
 
     pyatspi.Registry.registerEventListener(
         on_event, "object:property-change:accessible-name", "object:children-changed",
-        "object:state-changed:showing")
+        "object:state-changed:showing", "object:property-change:accessible-description")
 
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
     proc = subprocess.Popen([program], env=env)
@@ -196,6 +213,18 @@ def inner(program, bank_file, pid_file):
 
         app = wait_for("the program in the accessibility registry", find_app, pump=pump)
         note_helpers()
+        a11y_connection = []
+
+        def a11y_bus():
+            if not a11y_connection:
+                session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+                address = session.call_sync(
+                    "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                    GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+                a11y_connection.append(Gio.DBusConnection.new_for_address_sync(
+                    address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+                    | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None))
+            return a11y_connection[0]
 
         def showing(acc):
             return acc.getState().contains(pyatspi.STATE_SHOWING)
@@ -211,9 +240,13 @@ def inner(program, bank_file, pid_file):
         def children(frame):
             return [frame.getChildAtIndex(i) for i in range(frame.childCount)]
 
+        def role_of(acc):
+            role = acc.getRoleName()
+            return "push button" if role in BUTTON else role
+
         def read(frame):
             """(role, name, description, checked, showing) of each child, in reading order."""
-            return [(c.getRoleName(), c.name, c.description,
+            return [(role_of(c), c.name, c.description,
                      c.getState().contains(pyatspi.STATE_CHECKED), showing(c))
                     for c in children(frame)]
 
@@ -224,11 +257,16 @@ def inner(program, bank_file, pid_file):
         def question_up(n):
             frame = only_frame(TEST)
             number = frame.getChildAtIndex(0).name
-            assert number == f"Вопрос № {n}", f"the number label reads {number!r}"
+            assert number == f"Вопрос номер {n}", f"the number label reads {number!r}"
             return frame
 
+        def group_of(frame):
+            found = [c for c in children(frame) if role_of(c) == GROUP]
+            assert len(found) == 1, f"groups in {frame.name!r}: {len(found)}"
+            return found[0]
+
         def checked_answers(frame, want):
-            states = [g[3] for g in read(frame) if g[0] == "radio button"]
+            states = [g[3] for g in read(group_of(frame)) if g[0] == "radio button"]
             assert states == want, f"checked states {states}, want {want}"
             return True
 
@@ -240,12 +278,50 @@ def inner(program, bank_file, pid_file):
 
         def child(frame, role, name):
             for c in children(frame):
-                if c.getRoleName() == role and c.name == name:
+                if role_of(c) == role and c.name == name:
                     return c
             raise AssertionError(f"no {role} {name!r} in {frame.name!r}")
 
+        # Nothing about a verdict may reach any client before the results window shows:
+        # no event carries one, and no object of the program, walked to or reached by its
+        # path, says one.
+        def program_bus_name():
+            names = a11y_bus().call_sync(
+                "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                "ListNames", None, GLib.VariantType("(as)"), Gio.DBusCallFlags.NONE, 5000,
+                None).unpack()[0]
+            for name in names:
+                if name.startswith(":"):
+                    try:
+                        if bus_pid(a11y_bus(), name) == proc.pid:
+                            return name
+                    except GLib.Error:
+                        pass
+            raise AssertionError("the program is not on the accessibility bus")
+
+        def verdict_reachable():
+            bus = program_bus_name()
+            found = []
+            for i in range(PROBED_IDS):
+                path = f"/org/a11y/atspi/accessible/{FIRST_ID + i}"
+                try:
+                    reply = a11y_bus().call_sync(
+                        bus, path, "org.freedesktop.DBus.Properties", "Get",
+                        GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", "Name")),
+                        GLib.VariantType("(v)"), Gio.DBusCallFlags.NONE, 2000, None)
+                except GLib.Error:
+                    continue
+                name = reply.unpack()[0]
+                if "верно" in name:
+                    found.append((path, name))
+            return found
+
+        def verdict_told():
+            return [e for e in events if e[2] and "верно" in e[2]]
+
         # Welcome: title, the number of questions, the rules, then Start.
         welcome = wait_for("the welcome window", lambda: only_frame(WELCOME), pump=pump)
+        check(welcome.getRoleName() == "dialog", f"welcome is a {welcome.getRoleName()}")
         got = read(welcome)
         check_all_shown("welcome", got)
         check([r for r, *_ in got] == ["label", "label", "label", "push button"],
@@ -265,37 +341,48 @@ def inner(program, bank_file, pid_file):
             got = read(frame)
             check_all_shown(f"question {n}", got)
             roles = [r for r, *_ in got]
-            want_roles = (["label", "label"] + (["image"] if q["picture"] else []) + ["label"]
-                          + ["radio button"] * len(q["answers"]) + ["push button"])
+            want_roles = (["label", "label"] + (["image"] if q["picture"] else [])
+                          + [GROUP, "push button"])
             check(roles == want_roles, f"question {n}: roles {roles}, want {want_roles}")
-            # The question, exactly as the bank has it, before the answers.
-            check(got[1][1] == q["text"], f"question {n}: text {got[1][1]!r}, want {q['text']!r}")
+            # The question as spoken, then the answers in a group named by it.
+            text = speakable(q["text"])
+            check(got[1][1] == text, f"question {n}: text {got[1][1]!r}, want {text!r}")
             if q["picture"]:
                 check(got[2][1].startswith("График функции y = 2/x"), f"graph text {got[2][1]!r}")
-            radios = [g for g in got if g[0] == "radio button"]
-            check([g[1] for g in radios] == q["answers"],
-                  f"question {n}: answers {[g[1] for g in radios]}, want {q['answers']}")
+            group = group_of(frame)
+            check(group.name.startswith(f"Вопрос номер {n}. {text}"),
+                  f"question {n}: the answers' group is named {group.name!r}")
+            inside = read(group)
+            check_all_shown(f"question {n}'s answers", inside)
+            check(inside[0][:2] == ("label", "Варианты ответа"), f"answers' heading {inside[0]}")
+            radios = [g for g in inside if g[0] == "radio button"]
+            answers = [speakable(a) for a in q["answers"]]
+            check([g[1] for g in radios] == answers,
+                  f"question {n}: answers {[g[1] for g in radios]}, want {answers}")
             check(not any(g[3] for g in radios), f"question {n}: an answer is already checked")
-            for g in radios:
-                check(g[2] == f"Вопрос № {n}: {q['text'].strip()}",
-                      f"question {n}: answer {g[1]!r} described as {g[2]!r}")
+            check(not any(g[2] for g in radios), f"question {n}: answers carry a description")
             check(got[-1][1] == q["advance"], f"question {n}: button {got[-1][1]!r}")
 
             for index in chosen:
-                act(child(frame, "radio button", q["answers"][index]), "Toggle")
+                act(child(group, "radio button", answers[index]), "Toggle")
             if chosen:
                 # Exclusive: the last choice alone stays checked.
                 want = [i == chosen[-1] for i in range(len(q["answers"]))]
                 wait_for(f"question {n}: answer {chosen[-1]} checked",
                          lambda: checked_answers(frame, want), pump=pump)
             expected.append(right if chosen and chosen[-1] == q["right"] else wrong)
+            check(not verdict_told(), f"before advance {n}: a verdict was told: {verdict_told()}")
+            if n > 1:
+                leaked = verdict_reachable()
+                check(not leaked, f"before advance {n}: verdicts reachable by path: {leaked}")
             events.clear()
             act(child(frame, "push button", q["advance"]), "Press")
             if n < len(questions):
                 # The new question is announced by name, so a reader's copy stays current.
                 nxt = questions[n]
+                nxt_text = speakable(nxt["text"])
                 wait_for(f"the caption of question {n + 1} announced", lambda: any(
-                    t.startswith("object:property-change:accessible-name") and name == nxt["text"]
+                    t.startswith("object:property-change:accessible-name") and name == nxt_text
                     for t, role, name, _ in events), pump=pump)
                 # Controls coming and going (an answer, the graph) are announced as well.
                 gained = (len(nxt["answers"]) > len(q["answers"])
@@ -305,24 +392,25 @@ def inner(program, bank_file, pid_file):
                 for change, expected_change in (("add", gained), ("remove", lost)):
                     if expected_change:
                         wait_for(f"question {n + 1}: a child's {change} announced", lambda: any(
-                            t == f"object:children-changed:{change}" and role == "frame"
+                            t == f"object:children-changed:{change}" and role in ("dialog", GROUP)
                             for t, role, *_ in events), pump=pump)
 
-        # Results: the title, the table row by row, the score with its heading, Exit.
+        # Results: the heading, the table row by row with each verdict said with its
+        # number, the score with its heading, Exit; all of it showing.
         frame = wait_for("the results window", lambda: only_frame(RESULTS), pump=pump)
         got = read(frame)
         check_all_shown("results", got)
         names = [g[1] for g in got]
         score = str(expected.count(right))
         want = (["Результаты теста", "номер вопрса", "вы ответили"]
-                + [x for i, v in enumerate(expected) for x in (str(i + 1), v)]
-                + [" Правильных ответов", score, "Выход"])
+                + [f"Вопрос {i + 1}: {v}" for i, v in enumerate(expected)]
+                + [f"Правильных ответов: {score}", "Выход"])
         check(names == want, f"results read {names}, want {want}")
-        verdicts = got[4:14:2]
-        for i, (role, name, description, *_) in enumerate(verdicts):
-            check(description == f"номер вопрса: {i + 1}",
-                  f"verdict {i + 1} ({name!r}) described as {description!r}")
-        check(got[14][2] == "Правильных ответов", f"score described as {got[14][2]!r}")
+        # The probe above does see verdicts once there are some to see.
+        check(len(verdict_reachable()) == 5, f"verdicts by path: {verdict_reachable()}")
+        wait_for("every verdict announced as showing",
+                 lambda: len([e for e in events if e[0] == "object:state-changed:showing"
+                              and e[3] == 1 and e[2] and "верно" in e[2]]) == 5, pump=pump)
         act(child(frame, "push button", "Выход"), "Press")
         status = proc.wait(TIMEOUT)
         check(status == 0, f"program ended with status {status}")
