@@ -224,23 +224,10 @@ void Shape::setHeight(int pixels) {
     changed(before);
 }
 
-namespace {
-// Qt 6.4 hands a blend of 96 spans or more (rows, times the clip rectangles across a row) to
-// the global thread pool and waits for it; for fills this small, waking the threads costs
-// several times the fill. Strips of 16 rows stay on this thread. Pixels are unchanged.
-constexpr int kStripRows = 16;
-
-template <typename Paint>
-void inStrips(const QRect &r, Paint paint) {
-    for (int top = r.top(); top <= r.bottom(); top += kStripRows)
-        paint(QRect(r.left(), top, r.width(), std::min(kStripRows, r.bottom() - top + 1)));
-}
-} // namespace
-
 void Shape::paint(QPainter &p) const {
     // fillRect, not drawRect: a pen would invert the top and left border twice.
     p.setCompositionMode(QPainter::RasterOp_NotDestination);
-    inStrips(rect_, [&p](const QRect &strip) { p.fillRect(strip, Qt::black); });
+    p.fillRect(rect_, Qt::black);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -252,13 +239,7 @@ PictureBox::PictureBox(Form &form, QString name, QRect rect, Source picture)
 void PictureBox::paint(QPainter &p) const {
     // As many pixels as the device has: 2 x 2 per pixel of the layout on a 200 % screen.
     const qreal m11 = p.deviceTransform().m11();
-    const QImage &image = picture_(m11 >= 1.0 ? m11 : 1.0);
-    const qreal dpr = image.devicePixelRatio();
-    inStrips(QRect(QPoint(0, 0), rect_.size()), [&](const QRect &strip) {
-        const QRectF source(strip.x() * dpr, strip.y() * dpr, strip.width() * dpr,
-                            strip.height() * dpr);
-        p.drawImage(QRectF(strip.translated(rect_.topLeft())), image, source);
-    });
+    p.drawImage(rect_.topLeft(), picture_(m11 >= 1.0 ? m11 : 1.0));
 }
 
 // ---- widget controls ----------------------------------------------------------------------
