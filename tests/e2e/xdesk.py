@@ -227,9 +227,18 @@ class Desk:
                 pass_fds=(write_fd,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                 stderr=log, env=self.env)
         os.close(write_fd)
-        ready, _, _ = select.select([read_fd], [], [], DEFAULT_TIMEOUT)
-        answer = os.read(read_fd, 16).strip() if ready else b""
+        # The number and its newline come in two writes; closing the pipe before the second
+        # makes Xvfb fail on it and exit.
+        answer = b""
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        while not answer.endswith(b"\n") and time.monotonic() < deadline:
+            ready, _, _ = select.select([read_fd], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(read_fd, 16) if ready else b""
+            if not chunk:
+                break
+            answer += chunk
         os.close(read_fd)
+        answer = answer.strip()
         if not answer.isdigit():
             raise RuntimeError(f"Xvfb gave no display number: {self.log_tail(self.xvfb_log)}")
         self.display = f":{answer.decode()}"
