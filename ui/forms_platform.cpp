@@ -17,6 +17,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QStylePainter>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -102,14 +103,64 @@ void setProgramEnd(std::function<void()> end) {
     g_programEnd = std::move(end);
 }
 
+void declineDesktopSettings() {
+    // Without this Qt loads the desktop's platform theme (GTK 3 and some 35 libraries on a
+    // GNOME or Xfce session), whose palette follows a dark theme, and the start takes twice as
+    // long. An empty or "generic" QT_QPA_PLATFORMTHEME does not stop it.
+    QGuiApplication::setDesktopSettingsAware(false);
+    qputenv("QT_IM_MODULE", "none");
+}
+
+QPalette programPalette() {
+    struct Entry {
+        QPalette::ColorRole role;
+        QColor normal;   // active and inactive
+        QColor disabled; // not used by the windows, kept consistent
+    };
+    // A light grey button face on white, black text.
+    static const Entry kEntries[] = {
+        {QPalette::WindowText, {0, 0, 0}, {190, 190, 190}},
+        {QPalette::Button, {239, 239, 239}, {239, 239, 239}},
+        {QPalette::Light, {255, 255, 255}, {255, 255, 255}},
+        {QPalette::Midlight, {202, 202, 202}, {202, 202, 202}},
+        {QPalette::Dark, {159, 159, 159}, {190, 190, 190}},
+        {QPalette::Mid, {184, 184, 184}, {184, 184, 184}},
+        {QPalette::Text, {0, 0, 0}, {190, 190, 190}},
+        {QPalette::BrightText, {255, 255, 255}, {255, 255, 255}},
+        {QPalette::ButtonText, {0, 0, 0}, {190, 190, 190}},
+        {QPalette::Base, {255, 255, 255}, {239, 239, 239}},
+        {QPalette::Window, {239, 239, 239}, {239, 239, 239}},
+        {QPalette::Shadow, {118, 118, 118}, {177, 177, 177}},
+        {QPalette::Highlight, {48, 140, 198}, {145, 145, 145}},
+        {QPalette::HighlightedText, {255, 255, 255}, {255, 255, 255}},
+        {QPalette::Link, {0, 0, 255}, {0, 0, 255}},
+        {QPalette::LinkVisited, {255, 0, 255}, {255, 0, 255}},
+        {QPalette::AlternateBase, {247, 247, 247}, {247, 247, 247}},
+        {QPalette::ToolTipBase, {255, 255, 220}, {255, 255, 220}},
+        {QPalette::ToolTipText, {0, 0, 0}, {0, 0, 0}},
+        {QPalette::PlaceholderText, {0, 0, 0, 128}, {0, 0, 0, 128}},
+    };
+    QPalette palette;
+    for (const Entry &e : kEntries) {
+        palette.setColor(QPalette::Active, e.role, e.normal);
+        palette.setColor(QPalette::Inactive, e.role, e.normal);
+        palette.setColor(QPalette::Disabled, e.role, e.disabled);
+    }
+    palette.setColor(QPalette::ButtonText, roleColor(ColorRole::ButtonText));
+    palette.setColor(QPalette::WindowText, roleColor(ColorRole::WindowText));
+    return palette;
+}
+
+QColor controlBorder() {
+    // 8.1:1 on white, 4.4:1 on the results window's grey, 5.0:1 on the welcome window's blue.
+    return {80, 80, 80};
+}
+
 void initPlatform(QApplication &app) {
     // One look on every desktop: the layout is drawn for a light theme.
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
-    QPalette palette = QApplication::style()->standardPalette();
-    palette.setColor(QPalette::ButtonText, roleColor(ColorRole::ButtonText));
-    palette.setColor(QPalette::WindowText, roleColor(ColorRole::WindowText));
-    QApplication::setPalette(palette);
+    QApplication::setPalette(programPalette());
     QApplication::setFont(dialogFont());
     // Closing and ending are the forms' business, not "last window closed".
     app.setQuitOnLastWindowClosed(false);
@@ -490,10 +541,14 @@ Form::Form(const FormDesign &design)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, background_);
     setPalette(pal);
-    if (design.resizable)
+    // A resizable window grows but never shrinks below its design: a smaller one would cut
+    // off controls (the advance button under a tiled test window).
+    if (design.resizable) {
+        setMinimumSize(design.clientSize);
         resize(design.clientSize);
-    else
+    } else {
         setFixedSize(design.clientSize);
+    }
 }
 
 Form::~Form() {
@@ -514,6 +569,11 @@ void Form::showForm() {
             setGeometry(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2,
                         width(), height());
         }
+        // On a scaled screen Qt 6.4 writes a base size of -1 (or -2) into the size hints of a
+        // window placed before its first show, and fluxbox then makes it 65535 pixels square.
+        winId();
+        if (QWindow *handle = windowHandle())
+            handle->setBaseSize(QSize(0, 0));
     }
     if (g_cueKeyDepth > 0)
         showCues();

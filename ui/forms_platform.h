@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QImage>
 #include <QLine>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRect>
@@ -62,6 +63,17 @@ QFont buttonFont();
 
 // The face a design family maps to on this machine.
 QString mappedFamily(std::string_view family);
+
+// Turns away what the desktop would lend the program: its theme plugin (colours, fonts, icons
+// of GTK or KDE) and its input method (there is no text input). Call before QApplication.
+void declineDesktopSettings();
+
+// The program's own light palette, the same on every desktop.
+QPalette programPalette();
+
+// The colour of every control's boundary: the answer circle and the push button's frame,
+// at least 3:1 against each window's background.
+QColor controlBorder();
 
 // Style, palette and quit behaviour for the whole program. Call once after QApplication.
 void initPlatform(QApplication &app);

@@ -139,24 +139,30 @@ struct FaultCase {
     std::optional<Fake> fake;           // DISPLAY names this fake server
     const char *wayland;                // WAYLAND_DISPLAY, if set
     const char *says;                   // part of the one line
+    const char *andThen = "";           // a later part of it
     bool brokenPipe = false;            // the first write to the display fails as below
+    const char *platform = nullptr;     // QT_QPA_PLATFORM, if set
 };
 
 // clang-format off
 const FaultCase kFaults[] = {
     {"NoDisplay",          std::nullopt, std::nullopt,       nullptr,  "no display"},
     {"EmptyDisplay",       "",           std::nullopt,       nullptr,  "no display"},
-    {"NothingThere",       ":999",       std::nullopt,       nullptr,  "cannot open the display \":999\""},
+    {"NothingThere",       ":999",       std::nullopt,       nullptr,  "cannot open the display \":999\"", "nothing answers"},
     {"NotADisplayName",    "nowhere",    std::nullopt,       nullptr,  "cannot open the display \"nowhere\""},
-    {"OnlyAWaylandName",   std::nullopt, std::nullopt,       "wayland-nowhere", "cannot open the display"},
-    {"SocketNotListening", std::nullopt, Fake::NotListening, nullptr,  "cannot open the display \":1"},
-    {"ServerHangsUp",      std::nullopt, Fake::HangsUp,      nullptr,  "cannot open the display \":1"},
+    // Qt tries its Wayland plugin, which Debian ships apart, then X.
+    {"OnlyAWaylandName",   std::nullopt, std::nullopt,       "wayland-nowhere", "the Qt platform plugin \"wayland\" is not installed", "cannot open the display"},
+    {"SocketNotListening", std::nullopt, Fake::NotListening, nullptr,  "cannot open the display \":1", "nothing answers"},
+    {"ServerHangsUp",      std::nullopt, Fake::HangsUp,      nullptr,  "cannot open the display \":1", "hung up"},
     // A server that hangs up between the client's poll and its first write: the write
     // fails with EPIPE and the kernel sends SIGPIPE, which by default kills the program
     // with no word. That moment cannot be timed from outside, so strace makes the first
     // writev fail exactly so.
-    {"ServerHangsUpMidWrite", std::nullopt, Fake::Silent,   nullptr,  "cannot open the display \":1", true},
-    {"ServerRefuses",      std::nullopt, Fake::Refuses,      nullptr,  kRefusal},
+    {"ServerHangsUpMidWrite", std::nullopt, Fake::Silent,   nullptr,  "cannot open the display \":1", "", true},
+    {"ServerRefuses",      std::nullopt, Fake::Refuses,      nullptr,  "refused the connection", kRefusal},
+    // A platform asked for by name that is not there is named, whatever the display.
+    {"MissingPlugin",      std::nullopt, Fake::Refuses,      nullptr,  "the Qt platform plugin \"wayland\" is not installed", "xcb", false, "wayland"},
+    {"UnknownPlatform",    ":999",       std::nullopt,       nullptr,  "the Qt platform plugin \"nowhere\" is not installed", "offscreen", false, "nowhere"},
 };
 // clang-format on
 
@@ -184,6 +190,8 @@ TEST_P(StartFaults, OneClearLineAndStatusOneWithoutAnAbort) {
     }
     if (c.wayland)
         env.push_back(std::string("WAYLAND_DISPLAY=") + c.wayland);
+    if (c.platform)
+        env.push_back(std::string("QT_QPA_PLATFORM=") + c.platform);
 
     std::vector<std::string> argv = {QUIZ_PROGRAM};
     if (c.brokenPipe) {
@@ -200,12 +208,35 @@ TEST_P(StartFaults, OneClearLineAndStatusOneWithoutAnAbort) {
     ASSERT_FALSE(end.err.empty()) << end.describe();
     EXPECT_EQ(end.err.find('\n'), end.err.size() - 1) << "not exactly one line:\n" << end.err;
     EXPECT_EQ(end.err.rfind("hyperbola-quiz: ", 0), 0u) << end.err;
-    EXPECT_NE(end.err.find(c.says), std::string::npos) << end.err;
+    const auto says = end.err.find(c.says);
+    EXPECT_NE(says, std::string::npos) << end.err;
+    EXPECT_NE(end.err.find(c.andThen, says), std::string::npos) << end.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, StartFaults, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<FaultCase> &param) {
                              return std::string(param.param.name);
                          });
+
+// Asked for, Qt's own messages come out in full, and the one line still ends the story.
+TEST(StartMessages, QtsOwnStayWhenAskedFor) {
+    for (const char *ask : {"QT_DEBUG_PLUGINS=1", "QT_LOGGING_RULES=qt.qpa.plugin=true"}) {
+        SCOPED_TRACE(ask);
+        TempDir dir;
+        Environment env = sanitizerEnvironment();
+        env.insert(env.end(),
+                   {"PATH=/usr/bin:/bin", "LANG=C.UTF-8", "HOME=" + dir.sub("home"),
+                    "XDG_RUNTIME_DIR=" + dir.sub("runtime"), "DISPLAY=:999",
+                    "QT_QPA_PLATFORM=nowhere", "DBUS_SESSION_BUS_ADDRESS=disabled:", ask});
+        const Ending end = run({QUIZ_PROGRAM}, env);
+        EXPECT_TRUE(end.exited() && end.exitCode() == 1) << end.describe();
+        const auto qt = end.err.find("Could not find the Qt platform plugin \"nowhere\"");
+        const auto line = end.err.rfind("\nhyperbola-quiz: the Qt platform plugin \"nowhere\"");
+        EXPECT_NE(qt, std::string::npos) << end.err;
+        ASSERT_NE(line, std::string::npos) << end.err;
+        EXPECT_LT(qt, line);
+        EXPECT_EQ(end.err.find('\n', line + 1), end.err.size() - 1) << end.err;
+    }
+}
 
 } // namespace
