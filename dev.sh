@@ -4,9 +4,12 @@
 
 # One entry point for every set-up step, so a fresh Debian 12 machine needs nothing by hand.
 #   ./dev.sh run    install what is missing, build, start the program
-#   ./dev.sh test   install what is missing, build, run every test, then all again under ASan
+#   ./dev.sh test   install what is missing, build, run every test, then all again under ASan,
+#                   then the benchmarks once, briefly
 #   ./dev.sh soak   install what is missing, build, play the full random soak in both builds
-#   ./dev.sh deb    install what is missing, build, pack build/dev/deb/hyperbola-quiz_*.deb
+#   ./dev.sh deb    install what is missing, build as shipped, pack build/release/deb/*.deb
+#                   (QUIZ_MAINTAINER='Name <address>' and QUIZ_HOMEPAGE=URL/ from the environment
+#                   the first time, then kept)
 #   ./dev.sh bench  install what is missing, build the benchmarks optimised, print their table
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -54,6 +57,9 @@ test)
     # Every test once more with AddressSanitizer and UBSan (LeakSanitizer on).
     build asan
     ctest --preset asan
+    # The benchmarks are built in their own preset only; they must keep building and running.
+    build bench
+    cmake --build --preset bench --target bench_smoke
     ;;
 soak)
     # The full soak, in both builds: at least 1000 whole runs and 100000 random events,
@@ -67,10 +73,14 @@ soak)
     ;;
 deb)
     install_deps
-    build dev
-    rm -f build/dev/deb/*.deb
-    cpack -G DEB --config build/dev/CPackConfig.cmake -B build/dev/deb >/dev/null
-    ls build/dev/deb/*.deb
+    settings=()
+    [ -z "${QUIZ_MAINTAINER+set}" ] || settings+=("-DQUIZ_MAINTAINER=$QUIZ_MAINTAINER")
+    [ -z "${QUIZ_HOMEPAGE+set}" ] || settings+=("-DQUIZ_HOMEPAGE=$QUIZ_HOMEPAGE")
+    cmake --preset release "${settings[@]}" >/dev/null
+    cmake --build --preset release
+    rm -rf build/release/deb
+    cpack --config build/release/CPackConfig.cmake -B build/release/deb >/dev/null
+    ls build/release/deb/*.deb
     ;;
 bench)
     install_deps

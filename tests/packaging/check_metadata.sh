@@ -2,10 +2,11 @@
 # SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The installed menu entry and AppStream metadata: both validators without a single remark, and
-# every name they use leads to a file that was installed.
-#   check_metadata.sh STAGE_DIR APP_ID DOCS_DIR
+# every name they use leads to a file that was installed, and an address only where one was
+# configured.
+#   check_metadata.sh STAGE_DIR APP_ID DOCS_DIR HOMEPAGE   (HOMEPAGE empty: none configured)
 set -euo pipefail
-stage=$1 id=$2 docs=$3
+stage=$1 id=$2 docs=$3 homepage=$4
 usr=$stage/usr
 desktop=$usr/share/applications/$id.desktop
 metainfo=$usr/share/metainfo/$id.metainfo.xml
@@ -31,8 +32,9 @@ expect_key() { # key value
     [ "$got" = "$2" ] || fail "$desktop: $1 is '$got', expected '$2'"
 }
 title='График функции y=k/x' # x, y and k are Latin letters
+english_title='Graph of the function y=k/x'
 expect_key Type Application
-expect_key Name "$title"
+expect_key Name "$english_title"
 expect_key 'Name\[ru\]' "$title"
 expect_key Terminal false
 expect_key Categories 'Education;Math;'
@@ -40,7 +42,7 @@ expect_key Icon "$id"
 [ -n "$(key Comment)" ] || fail "no Comment"
 exec_program=$(key Exec | cut -d' ' -f1)
 [ -x "$usr/bin/$exec_program" ] || fail "Exec=$exec_program is not an installed program"
-for size in 16 32 48; do
+for size in 16 32 48 64; do
     icon=$usr/share/icons/hicolor/${size}x${size}/apps/$id.png
     [ -f "$icon" ] || fail "Icon=$id has no ${size}x${size} file"
 done
@@ -54,16 +56,36 @@ for binary in $(values binary); do
 done
 [ -n "$(values binary)" ] || fail "no provides/binary"
 grep -q '<name xml:lang="ru">'"$title"'</name>' "$metainfo" || fail "no Russian name"
-grep -q '<summary xml:lang="ru">' "$metainfo" || fail "no Russian summary"
-# The screenshots are those the real-X tour saves into docs/, published under the same names.
-shots=$(values image)
-names=$(for url in $shots; do echo "${url##*/}"; done | tr '\n' ' ')
-[ "$names" = "welcome.png question1.png question4.png results.png " ] ||
-    fail "screenshots are: $names"
-for url in $shots; do
-    case $url in https://*) ;; *) fail "screenshot $url is not an https URL" ;; esac
-    [ -f "$docs/${url##*/}" ] || fail "screenshot $url: no docs/${url##*/}"
+grep -q "<name>$english_title</name>" "$metainfo" || fail "the default name is not the menu's"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "no project_license"
+grep -q '<lang[^>]*>ru</lang>' "$metainfo" || fail "no ru in <languages>"
+# A menu search in either language finds the program by the words a teacher would type.
+for word in математика алгебра функция гипербола тест math algebra function quiz; do
+    for keys in "$(key Keywords)" "$(key 'Keywords\[ru\]')"; do
+        [[ ";$keys" == *";$word;"* ]] || fail "desktop Keywords lack $word: $keys"
+    done
+    grep -q "<keyword>$word</keyword>" "$metainfo" || fail "metainfo keywords lack $word"
+    grep -q "<keyword xml:lang=\"ru\">$word</keyword>" "$metainfo" ||
+        fail "Russian metainfo keywords lack $word"
 done
+# No made-up address: the homepage and the screenshots only when a homepage was configured.
+grep -q 'example\.\(org\|com\|net\)' "$metainfo" "$desktop" && fail "an example address ships"
+grep -q '<summary xml:lang="ru">' "$metainfo" || fail "no Russian summary"
+shots=$(values image || true)
+if [ -z "$homepage" ]; then
+    grep -q '<url' "$metainfo" && fail "a homepage without one configured"
+    [ -z "$shots" ] || fail "screenshots without a homepage: $shots"
+else
+    [ "$(values url)" = "$homepage" ] || fail "homepage is '$(values url)', not '$homepage'"
+    # The screenshots are those the real-X tour saves into docs/, published under the same names.
+    names=$(for url in $shots; do echo "${url##*/}"; done | tr '\n' ' ')
+    [ "$names" = "welcome.png question1.png question4.png results.png " ] ||
+        fail "screenshots are: $names"
+    for url in $shots; do
+        [ "$url" = "${homepage}docs/${url##*/}" ] || fail "screenshot $url is not under ${homepage}docs/"
+        [ -f "$docs/${url##*/}" ] || fail "screenshot $url: no docs/${url##*/}"
+    done
+fi
 release=$(grep -o '<release version="[^"]*" date="[^"]*"' "$metainfo" || true)
 [ -n "$release" ] || fail "no release entry"
 

@@ -46,7 +46,8 @@ TEST(InstalledIcons, EachIsTheWindowIconAtTheSizeItsFolderNames) {
         EXPECT_EQ(image, design) << "not the window icon's pixels";
         sizes.insert(width);
     }
-    EXPECT_EQ(sizes, (QSet<int>{16, 32, 48})) << "the sizes desktops look for";
+    EXPECT_EQ(sizes, (QSet<int>{16, 32, 48, 64}))
+        << "the sizes desktops and software catalogues look for";
 }
 
 } // namespace

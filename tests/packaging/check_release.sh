@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+# What an archive and a software catalogue ask of the shipped package: lintian without an error
+# or a warning, every hardening feature in the program, the documents Debian expects (copyright
+# in the machine-readable format, both changelogs, manual pages in English and Russian that
+# render), the 64 px icon found by `appstreamcli compose`, and a tests-off build that looked for
+# no test tool and registered no test.
+#   check_release.sh OUT_DIR   (as left by release.sh)
+set -euo pipefail
+out=$1
+build=$out/build
+deb=$(ls "$out"/deb/*.deb)
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+root=$out/root
+rm -rf "$root"
+dpkg-deb -x "$deb" "$root"
+doc=$root/usr/share/doc/hyperbola-quiz
+
+# ---- lintian: an archive rejects on errors; warnings are what a reviewer reads first
+lintian_out=$(lintian --display-level '>=warning' "$deb" 2>&1 | grep -v 'with root privileges' || true)
+if grep -E '^[EW]: ' <<<"$lintian_out"; then
+    fail "lintian has errors or warnings"
+fi
+grep -q '^E: ' <<<"$(lintian --no-override "$deb" 2>&1 || true)" &&
+    fail "lintian errors hide behind overrides"
+
+# ---- hardening: 'unknown' only where a feature leaves no trace (no frame needs stack probes)
+hardening=$(hardening-check "$root/usr/bin/hyperbola-quiz" || true)
+grep -E ': no' <<<"$hardening" && fail "hardening-check: $hardening"
+for feature in 'Position Independent Executable' 'Stack protected' 'Fortify Source functions' \
+    'Read-only relocations' 'Immediate binding' 'Control flow integrity'; do
+    grep -q "$feature: yes" <<<"$hardening" || fail "hardening-check lacks '$feature: yes'"
+done
+
+# ---- copyright: the machine-readable format, every file's licence named and its text given
+copyright=$doc/copyright
+head -n1 "$copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "copyright does not start with the Format line"
+/usr/bin/python3 - "$copyright" <<'PY' || fail "copyright stanzas"
+import sys
+paragraphs = [p for p in open(sys.argv[1], encoding="utf-8").read().split("\n\n") if p.strip()]
+def fields(p):
+    result, key = {}, None
+    for line in p.splitlines():
+        if line[:1] in " \t" and key:
+            result[key] += "\n" + line.strip()
+        else:
+            key, _, value = line.partition(":")
+            result[key] = value.strip()
+    return result
+stanzas = [fields(p) for p in paragraphs]
+files = [s for s in stanzas if "Files" in s]
+texts = {s["License"].split("\n")[0] for s in stanzas if "Files" not in s and "License" in s
+         and "\n" in s["License"]}
+ok = True
+def bad(message):
+    global ok
+    print(message, file=sys.stderr)
+    ok = False
+if not files or files[0]["Files"] != "*":
+    bad("the first Files stanza is not Files: *")
+for s in files:
+    for key in ("Copyright", "License"):
+        if not s.get(key):
+            bad(f"Files: {s['Files']} has no {key}")
+    name = s.get("License", "").split("\n")[0]
+    if name not in texts:
+        bad(f"licence {name!r} of Files: {s['Files']} has no stand-alone License paragraph")
+names = {s.get("License", "").split("\n")[0] for s in files}
+for expected in ("GPL-3+", "CC0-1.0"):
+    if expected not in names:
+        bad(f"no files under {expected}")
+sys.exit(0 if ok else 1)
+PY
+
+# ---- changelogs: upstream's CHANGELOG.md and the Debian one, both compressed
+[ -f "$doc/changelog.gz" ] || fail "no upstream changelog.gz"
+zcat "$doc/changelog.gz" | grep -q '^## ' || fail "changelog.gz is not CHANGELOG.md"
+version=$(dpkg-deb -f "$deb" Version)
+zcat "$doc/changelog.Debian.gz" | head -n1 | grep -q "^hyperbola-quiz ($version) " ||
+    fail "changelog.Debian.gz does not open with version $version"
+
+# ---- manual pages: each renders without a groff remark and tells what the issue asked for
+for page in man/man1 man/ru/man1; do
+    file=$root/usr/share/$page/hyperbola-quiz.1.gz
+    [ -f "$file" ] || { fail "no $page/hyperbola-quiz.1.gz"; continue; }
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>"$out/man.err") ||
+        fail "man -l $page failed"
+    [ -s "$out/man.err" ] && fail "$page: $(cat "$out/man.err")"
+    for word in hyperbola-quiz DISPLAY QT_SCALE_FACTOR; do
+        grep -q "$word" <<<"$text" || fail "$page does not mention $word"
+    done
+    # The exit status section lists 0 and 1, each as its own item.
+    [ "$(grep -cE '^ {7}[01] ' <<<"$text")" -eq 2 ] || fail "$page: exit status 0 and 1 not listed"
+done
+
+# ---- a software catalogue built from the installed tree keeps the program and its 64 px icon
+catalogue=$out/catalogue
+rm -rf "$catalogue"
+compose_out=$(appstreamcli compose --no-net --origin hyperbola-quiz --result-root="$catalogue" \
+    --hints-dir="$catalogue/hints" "$root" 2>&1) || fail "appstreamcli compose: $compose_out"
+grep -qi 'error\|warning' <<<"$compose_out" && fail "appstreamcli compose: $compose_out"
+xml=$(zcat "$catalogue"/usr/share/swcatalog/xml/hyperbola-quiz.xml.gz 2>/dev/null || true)
+grep -q '<icon type="cached" width="64" height="64">' <<<"$xml" ||
+    fail "the catalogue has no 64x64 icon: $xml"
+ls "$catalogue"/usr/share/swcatalog/icons/hyperbola-quiz/64x64/*.png >/dev/null 2>&1 ||
+    fail "no 64x64 icon file in the catalogue"
+
+# ---- tests off means off
+ctest_n=$(ctest --test-dir "$build" -N 2>&1)
+grep -q 'Total Tests: 0' <<<"$ctest_n" || fail "tests registered with BUILD_TESTING=OFF: $ctest_n"
+for tool in reuse Xvfb xdotool strace lintian desktop-file-validate dpkg-deb; do
+    grep -q "/$tool\$" "$build/CMakeCache.txt" && fail "the tests-off build looked for $tool"
+done
+grep -qE '^(GTest|GMock|benchmark)_DIR:' "$build/CMakeCache.txt" &&
+    fail "the tests-off build looked for a test library"
+
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
+echo "$(basename "$deb"): lintian clean, hardened, documented, catalogued"
