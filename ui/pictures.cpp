@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPolygonF>
 #include <QString>
+#include <QTransform>
 
 #include <cmath>
 #include <map>
@@ -19,23 +20,17 @@
 
 namespace quiz::ui {
 
+using namespace graph;
+
 namespace {
 
 constexpr QRgb kGridColour = qRgb(205, 205, 205);
 constexpr QRgb kAxisColour = qRgb(60, 60, 60);
 constexpr QRgb kCurveColour = qRgb(255, 0, 0);
 
-// Whole units that have a grid line inside the picture.
-constexpr int kGridMinX = -7;
-constexpr int kGridMaxX = 7;
-constexpr int kGridMinY = -6;
-constexpr int kGridMaxY = 9;
-
 constexpr int kDigitPixelSize = 10;    // digits 7 pixels tall
-constexpr int kAxisNamePixelSize = 12; // x-height about 6 pixels
-constexpr int kXLabelBaseline = 232;   // digits on rows 225..231
-constexpr int kDigitHeight = 7;
-constexpr int kYLabelLeft = 182;
+constexpr int kAxisNamePixelSize = 12; // the outline is then fitted to its box
+constexpr int kXLabelBaseline = kXDigitBottomRow + 1;
 
 int gridColumn(double x) {
     return qRound(graphPixel(x, 0).x());
@@ -75,14 +70,16 @@ QRectF inkBounds(const QFont &font, const QString &text) {
 }
 
 // Draws text with its ink's left edge at inkLeft and the baseline at baseline, on a white box
-// one pixel larger than the digit rows, so the grid and axes do not show through.
+// that hides the grid and axes behind the digits: over the columns the ink spans in full and a
+// row above and below the digit rows. No wider, since the curve passes a fraction of a pixel
+// right of the y labels 6 and 5; their antialiased edge may lie outside it.
 void drawLabel(QPainter &painter, const QString &text, const QRectF &ink, double inkLeft,
                int baseline) {
     const double originX = inkLeft - ink.left();
-    const int left = static_cast<int>(std::floor(inkLeft)) - 1;
-    const int right = static_cast<int>(std::ceil(inkLeft + ink.width()));
-    const int top = baseline - kDigitHeight - 1;
-    painter.fillRect(QRect(left, top, right - left + 1, kDigitHeight + 2), Qt::white);
+    const int left = static_cast<int>(std::ceil(inkLeft));
+    const int right = static_cast<int>(std::floor(inkLeft + ink.width())) - 1;
+    const int top = baseline - kDigitRows - 1;
+    painter.fillRect(QRect(left, top, right - left + 1, kDigitRows + 2), Qt::white);
     painter.drawText(QPointF(originX, baseline), text);
 }
 
@@ -109,16 +106,20 @@ void drawAxes(QPainter &painter) {
             painter.fillRect(axisColumn - 1, gridRow(y), 3, 1, axis);
     }
 
-    // Arrowheads 10 pixels long and 6 wide, centred on the 1-pixel axis lines.
+    // Arrowheads centred on the 1-pixel axis lines.
     const double midX = axisColumn + 0.5;
     const double midY = axisRow + 0.5;
+    const double half = kArrowHalfWidth;
+    const double xBase = kXArrowBaseColumn;
+    const double yBase = kYArrowBaseRow + 1; // the base row is the last one covered
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
-    painter.drawPolygon(
-        QPolygonF({QPointF(348, midY - 3), QPointF(348, midY + 3), QPointF(358, midY)}));
-    painter.drawPolygon(QPolygonF({QPointF(midX - 3, 8), QPointF(midX + 3, 8), QPointF(midX, -2)}));
+    painter.drawPolygon(QPolygonF(
+        {QPointF(xBase, midY - half), QPointF(xBase, midY + half), QPointF(kXArrowTipEdge, midY)}));
+    painter.drawPolygon(QPolygonF({QPointF(midX - half, yBase), QPointF(midX + half, yBase),
+                                   QPointF(midX, yBase - kArrowLength)}));
     painter.restore();
 }
 
@@ -136,16 +137,30 @@ void drawTickLabels(QPainter &painter) {
         if (y == 0)
             continue; // the origin's 0 is already under the x axis
         const QString text = numberText(y);
-        drawLabel(painter, text, inkBounds(painter.font(), text), kYLabelLeft,
-                  gridRow(y) + kDigitHeight / 2 + 1);
+        drawLabel(painter, text, inkBounds(painter.font(), text), kYLabelColumn,
+                  gridRow(y) + kDigitRows / 2 + 1);
     }
 }
 
+// The letter's outline, in the labels' face, scaled to fill its box exactly: no face sets an
+// italic x and y at these few pixels both where the picture wants them.
+void drawAxisName(QPainter &painter, const QString &letter, const QRect &box) {
+    QPainterPath outline;
+    outline.addText(0, 0, labelFont(kAxisNamePixelSize), letter);
+    const QRectF from = outline.boundingRect();
+    QTransform fit;
+    fit.translate(box.x(), box.y());
+    fit.scale(box.width() / from.width(), box.height() / from.height());
+    fit.translate(-from.left(), -from.top());
+    painter.fillPath(fit.map(outline), Qt::black);
+}
+
 void drawAxisNames(QPainter &painter) {
-    painter.setFont(labelFont(kAxisNamePixelSize));
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(354, 235), QStringLiteral("x"));
-    painter.drawText(QPointF(167, 10), QStringLiteral("y"));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawAxisName(painter, QStringLiteral("x"), kXNameBox);
+    drawAxisName(painter, QStringLiteral("y"), kYNameBox);
+    painter.restore();
 }
 
 // One branch of y = 2/x between x0 and x1 (same sign), sampled geometrically so the steep
@@ -210,7 +225,7 @@ QImage fromXpm(const char *const xpm[]) {
 } // namespace
 
 QPointF graphPixel(double x, double y) {
-    return {179.1 + 22.5 * x, 220.7 - 22.53 * y};
+    return {kOriginColumn + kColumnsPerUnit * x, kOriginRow - kRowsPerUnit * y};
 }
 
 QImage drawGraphPicture(qreal dpr) {

@@ -20,6 +20,7 @@ using quiz::ui::iconImage;
 using quiz::ui::kGraphHeight;
 using quiz::ui::kGraphWidth;
 using quiz::ui::windowIcon;
+using namespace quiz::ui::graph;
 
 namespace {
 
@@ -119,10 +120,10 @@ TEST(GraphPixel, PictureSpansMinusEightToEightAndAboutMinusSixToTen) {
         double x, y, column, row;
     };
     const Case cases[] = {
-        {0, 0, 179.1, 220.7},                     // origin
+        {0, 0, kOriginColumn, kOriginRow},
         {-2, -1, 134.1, 243.23},                  // the pixel the curve must hit
-        {-8, 220.7 / 22.53, -0.9, 0},             // top-left corner
-        {8, -138.3 / 22.53, 359.1, kGraphHeight}, // bottom-right corner
+        {-8, kOriginRow / kRowsPerUnit, -0.9, 0}, // top-left corner
+        {8, (kOriginRow - kGraphHeight) / kRowsPerUnit, 359.1, kGraphHeight}, // bottom-right
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "x=" << c.x << " y=" << c.y);
@@ -172,8 +173,8 @@ TEST(GraphCurve, FollowsTheHyperbolaAcrossThePicture) {
     // it is steeper, the red line is within a pixel of the true curve.
     int checked = 0;
     for (int column = 0; column < kGraphWidth; ++column) {
-        const double x = (column + 0.5 - graphPixel(0, 0).x()) / 22.5;
-        if (std::abs(x) < std::sqrt(2.0 * 22.53 / 22.5))
+        const double x = (column + 0.5 - kOriginColumn) / kColumnsPerUnit;
+        if (std::abs(x) < std::sqrt(2.0 * kRowsPerUnit / kColumnsPerUnit))
             continue; // steep here
         const int row = static_cast<int>(std::floor(graphPixel(x, 2.0 / x).y()));
         if (row < 1 || row >= kGraphHeight - 1)
@@ -183,8 +184,8 @@ TEST(GraphCurve, FollowsTheHyperbolaAcrossThePicture) {
             << "column " << column << ", row " << row;
     }
     for (int row = 0; row < kGraphHeight; ++row) {
-        const double y = (graphPixel(0, 0).y() - (row + 0.5)) / 22.53;
-        if (std::abs(y) < std::sqrt(2.0 * 22.5 / 22.53))
+        const double y = (kOriginRow - (row + 0.5)) / kRowsPerUnit;
+        if (std::abs(y) < std::sqrt(2.0 * kColumnsPerUnit / kRowsPerUnit))
             continue; // flat here
         const int column = static_cast<int>(std::floor(graphPixel(2.0 / y, y).x()));
         ++checked;
@@ -249,7 +250,7 @@ TEST(GraphCurve, IsTheOnlyRedAndStaysThin) {
 
 TEST(GraphGrid, UnitLinesAreOnePixelLightGreyAtRoundedPositions) {
     // Row 100 and column 300 lie between grid lines, away from labels and the curve.
-    for (int x = -7; x <= 7; ++x) {
+    for (int x = kGridMinX; x <= kGridMaxX; ++x) {
         if (x == 0)
             continue;
         SCOPED_TRACE(testing::Message() << "x = " << x);
@@ -259,7 +260,7 @@ TEST(GraphGrid, UnitLinesAreOnePixelLightGreyAtRoundedPositions) {
         EXPECT_TRUE(isWhite(at(column - 1, 100)));
         EXPECT_TRUE(isWhite(at(column + 1, 100)));
     }
-    for (int y = -6; y <= 9; ++y) {
+    for (int y = kGridMinY; y <= kGridMaxY; ++y) {
         if (y == 0)
             continue;
         SCOPED_TRACE(testing::Message() << "y = " << y);
@@ -302,19 +303,24 @@ TEST(GraphAxes, AxesAreDarkWithTicksAtWholeNumbers) {
 
 TEST(GraphAxes, ArrowheadsAreSolidBlackAtThePositiveEnds) {
     // x arrowhead: base at column 348, tip at 357 or 358, about 6 px wide.
-    EXPECT_TRUE(isBlack(at(348, 219)));
-    EXPECT_TRUE(isBlack(at(348, 223)));
-    EXPECT_TRUE(isBlack(at(355, 221)));
-    EXPECT_FALSE(isBlack(at(346, 219))) << "starts at column 348";
-    EXPECT_FALSE(isBlack(at(348, 216)));
-    EXPECT_FALSE(isBlack(at(348, 226)));
+    ASSERT_EQ(kXArrowBaseColumn, 348);
+    ASSERT_EQ(kYArrowBaseRow, 7);
+    const int axisRow = gridRow(0);
+    const int axisColumn = gridColumn(0);
+    EXPECT_TRUE(isBlack(at(kXArrowBaseColumn, axisRow - 2)));
+    EXPECT_TRUE(isBlack(at(kXArrowBaseColumn, axisRow + 2)));
+    EXPECT_TRUE(isBlack(at(kXArrowTipEdge - 3, axisRow)));
+    EXPECT_FALSE(isBlack(at(kXArrowBaseColumn - 2, axisRow - 2))) << "starts at its base";
+    EXPECT_FALSE(isBlack(at(kXArrowBaseColumn, axisRow - 5)));
+    EXPECT_FALSE(isBlack(at(kXArrowBaseColumn, axisRow + 5)));
+    EXPECT_FALSE(isBlack(at(kXArrowTipEdge, axisRow - 1))) << "the tip narrows";
     // y arrowhead: base at row 7, the tip cut by the top edge.
-    EXPECT_TRUE(isBlack(at(177, 7)));
-    EXPECT_TRUE(isBlack(at(181, 7)));
-    EXPECT_TRUE(isBlack(at(179, 0)));
-    EXPECT_FALSE(isBlack(at(179, 9))) << "ends at row 7";
-    EXPECT_FALSE(isBlack(at(174, 7)));
-    EXPECT_FALSE(isBlack(at(184, 7)));
+    EXPECT_TRUE(isBlack(at(axisColumn - 2, kYArrowBaseRow)));
+    EXPECT_TRUE(isBlack(at(axisColumn + 2, kYArrowBaseRow)));
+    EXPECT_TRUE(isBlack(at(axisColumn, 0)));
+    EXPECT_FALSE(isBlack(at(axisColumn, kYArrowBaseRow + 2))) << "ends at its base";
+    EXPECT_FALSE(isBlack(at(axisColumn - 5, kYArrowBaseRow)));
+    EXPECT_FALSE(isBlack(at(axisColumn + 5, kYArrowBaseRow)));
 }
 
 // --- labels ---
@@ -324,16 +330,19 @@ TEST(GraphLabels, XAxisNumbersSitOnRows225To231CentredUnderTheirTicks) {
         SCOPED_TRACE(testing::Message() << "label " << x);
         const int centre = gridColumn(x);
         const int half = 6; // wider than half a label, narrower than a grid cell
-        EXPECT_GE(countIn(centre - half, 225, centre + half, 231, isInk), 3);
+        EXPECT_GE(countIn(centre - half, kXDigitTopRow, centre + half, kXDigitBottomRow, isInk), 3);
         // Above and below the digit rows, on both sides of the tick (the 0's tick is the y axis).
         for (const auto &[left, right] :
              {std::pair(centre - half, centre - 1), std::pair(centre + 1, centre + half)}) {
-            EXPECT_EQ(countIn(left, 223, right, 224, isInk), 0) << "above";
-            EXPECT_EQ(countIn(left, 232, right, 236, isInk), 0) << "below";
+            EXPECT_EQ(countIn(left, kXDigitTopRow - 2, right, kXDigitTopRow - 1, isInk), 0)
+                << "above";
+            EXPECT_EQ(countIn(left, kXDigitBottomRow + 1, right, kXDigitBottomRow + 5, isInk), 0)
+                << "below";
         }
         // The curve covers parts of -7..-4 and the left edge cuts -8.
         if (x >= -3) {
-            const auto [left, right] = inkColumns(centre - half, 225, centre + half, 231);
+            const auto [left, right] =
+                inkColumns(centre - half, kXDigitTopRow, centre + half, kXDigitBottomRow);
             EXPECT_NEAR((left + right) / 2.0, centre, 1.5)
                 << "ink on columns " << left << ".." << right;
         }
@@ -346,46 +355,132 @@ TEST(GraphLabels, YAxisNumbersStartAtColumn182OnTheirGridLines) {
             continue;
         SCOPED_TRACE(testing::Message() << "label " << y);
         const int row = gridRow(y);
-        EXPECT_GE(countIn(182, row - 3, 192, row + 3, isInk), 3);
-        EXPECT_GE(countIn(182, row - 3, 183, row + 3, isInk), 1) << "starts at column 182";
-        EXPECT_EQ(countIn(181, row - 4, 181, row + 4, isInk), 0) << "nothing left of 182";
-        EXPECT_EQ(countIn(182, row - 7, 192, row - 4, isInk), 0) << "above";
-        EXPECT_EQ(countIn(182, row + 4, 192, row + 7, isInk), 0) << "below";
+        const int c = kYLabelColumn;
+        EXPECT_GE(countIn(c, row - 3, c + 10, row + 3, isInk), 3);
+        EXPECT_GE(countIn(c, row - 3, c + 1, row + 3, isInk), 1) << "starts at column 182";
+        EXPECT_EQ(countIn(c - 1, row - 4, c - 1, row + 4, isInk), 0) << "nothing left of 182";
+        EXPECT_EQ(countIn(c, row - 7, c + 10, row - 4, isInk), 0) << "above";
+        EXPECT_EQ(countIn(c, row + 4, c + 10, row + 7, isInk), 0) << "below";
     }
     // The 0 is written once, under the origin: nothing beside the axis at y = 0.
-    EXPECT_EQ(countIn(182, gridRow(0) - 4, 192, gridRow(0) - 1, isInk), 0);
+    EXPECT_EQ(countIn(kYLabelColumn, gridRow(0) - 4, kYLabelColumn + 10, gridRow(0) - 1, isInk), 0);
 }
 
-TEST(GraphLabels, BoxesHideTheGridAndAxisBehindTheNumbers) {
-    // Rows 224 and 232 frame the digits: the box is there, the grid line is not.
-    for (const int x : {-7, -3, 2, 5}) {
-        SCOPED_TRACE(testing::Message() << "label " << x);
-        EXPECT_TRUE(isPaper(at(gridColumn(x), 224))) << describe(at(gridColumn(x), 224));
-        EXPECT_TRUE(isPaper(at(gridColumn(x), 232))) << describe(at(gridColumn(x), 232));
-        EXPECT_TRUE(isGridGrey(at(gridColumn(x), 240)));
-    }
-    // The 0's box covers the y axis.
-    EXPECT_TRUE(isPaper(at(gridColumn(0), 224)));
-    EXPECT_TRUE(isPaper(at(gridColumn(0), 232)));
-    EXPECT_TRUE(isAxisDark(at(gridColumn(0), 240)));
-    // y labels: column 181, just left of the digits, is box, not grid line.
-    for (const int y : {-2, 4}) {
-        SCOPED_TRACE(testing::Message() << "label " << y);
-        EXPECT_TRUE(isPaper(at(181, gridRow(y)))) << describe(at(181, gridRow(y)));
-        EXPECT_TRUE(isGridGrey(at(195, gridRow(y))));
+// Each label's white box, stated: over the columns its digits span in full and one row above
+// and below the digit rows. Only the boxes of 9, 8, 7 and -7 to -4 lie in the curve's way
+// (and the cut -8's, where the curve leaves the picture); 6 and 5 pass a fraction of a pixel
+// clear.
+TEST(GraphLabels, BoxesCoverTheirDigitsExactlyAndOnlySomeAreCrossedByTheCurve) {
+    struct Box {
+        bool onXAxis;
+        int label;
+        int left, right; // columns
+        bool crossed;
+    };
+    const Box boxes[] = {
+        {true, -8, -4, 2, true},      {true, -7, 19, 25, true},     {true, -6, 41, 47, true},
+        {true, -5, 64, 70, true},     {true, -4, 86, 92, true},     {true, -3, 109, 115, false},
+        {true, -2, 131, 137, false},  {true, -1, 155, 159, false},  {true, 0, 178, 180, false},
+        {true, 1, 201, 203, false},   {true, 2, 223, 225, false},   {true, 3, 246, 248, false},
+        {true, 4, 268, 270, false},   {true, 5, 291, 293, false},   {true, 6, 313, 315, false},
+        {true, 7, 336, 338, false},   {false, 9, 182, 185, true},   {false, 8, 182, 185, true},
+        {false, 7, 182, 185, true},   {false, 6, 182, 185, false},  {false, 5, 182, 185, false},
+        {false, 4, 182, 185, false},  {false, 3, 182, 185, false},  {false, 2, 182, 185, false},
+        {false, 1, 182, 184, false},  {false, -1, 182, 187, false}, {false, -2, 182, 188, false},
+        {false, -3, 182, 188, false}, {false, -4, 182, 188, false}, {false, -5, 182, 188, false},
+        {false, -6, 182, 188, false},
+    };
+    // Where the curve lies over a box: more than its faint antialiased fringe.
+    auto curve = [](QRgb c) { return qRed(c) - std::max(qGreen(c), qBlue(c)) > 50; };
+    // The grid's grey exactly: a digit's antialiased edge comes close to it.
+    auto grid = [](QRgb c) { return c == qRgb(205, 205, 205); };
+    for (const Box &b : boxes) {
+        SCOPED_TRACE(testing::Message() << (b.onXAxis ? "x" : "y") << " label " << b.label);
+        const int top = b.onXAxis ? kXDigitTopRow - 1 : gridRow(b.label) - kDigitRows / 2 - 1;
+        const int bottom = top + kDigitRows + 1;
+        if (b.onXAxis && b.label > -8) {
+            // Down its tick's grid line (the 0's: the y axis): hidden on the box's rows above
+            // and below the digits, shown next to them.
+            const int column = gridColumn(b.label);
+            auto line = b.label == 0 ? isAxisDark : isGridGrey;
+            for (const int row : {top, bottom}) {
+                const QRgb c = at(column, row);
+                EXPECT_TRUE(isPaper(c) || (b.crossed && curve(c)))
+                    << "the line shows through at row " << row << ": " << describe(c);
+            }
+            EXPECT_TRUE(line(at(column, top - 1))) << "box taller than the digits need";
+            EXPECT_TRUE(line(at(column, bottom + 1))) << "box taller than the digits need";
+        } else if (!b.onXAxis) {
+            // Along its grid line: hidden on the box, and the box no wider.
+            const int row = gridRow(b.label);
+            EXPECT_EQ(countIn(b.left, row, b.right, row, grid), 0) << "the line shows through";
+            EXPECT_FALSE(isWhite(at(b.right + 1, row))) << "box wider than the digits";
+            EXPECT_FALSE(isWhite(at(b.left - 1, row))) << "box wider than the digits";
+        }
+        // The digits (or, where it crosses, the curve over them) reach both edge columns.
+        for (const int column : {b.left, b.right}) {
+            if (column >= 0) {
+                EXPECT_GE(countIn(column, top, column, bottom, [](QRgb c) { return !isWhite(c); }),
+                          1)
+                    << "column " << column;
+            }
+        }
+        if (b.crossed) {
+            EXPECT_GE(countIn(b.left, top, b.right, bottom, isRed), 1)
+                << "the curve is not drawn last";
+        } else {
+            EXPECT_EQ(countIn(b.left, top, b.right, bottom, curve), 0) << "crossed by the curve";
+        }
     }
 }
 
-TEST(GraphLabels, EdgeLabelsAreCutAndAxisNamesArePlaced) {
+TEST(GraphLabels, EdgeLabelsAreCut) {
     // "-8" centred on column -1: only part of it shows at the left edge.
-    EXPECT_GE(countIn(0, 225, 3, 231, isInk), 3);
+    EXPECT_GE(countIn(0, kXDigitTopRow, 3, kXDigitBottomRow, isInk), 3);
     // "-6" on rows 353..359: cut by the bottom edge.
-    EXPECT_GE(countIn(182, 353, 192, kGraphHeight - 1, isInk), 3);
-    // Axis names.
-    EXPECT_GE(countIn(353, 229, 357, 234, isInk), 5) << "x";
-    EXPECT_EQ(countIn(340, 225, 352, 240, isInk), 0) << "x stands alone";
-    EXPECT_GE(countIn(166, 4, 171, 12, isInk), 5) << "y";
-    EXPECT_EQ(countIn(155, 0, 165, 20, isInk), 0) << "y stands alone";
+    EXPECT_GE(countIn(kYLabelColumn, 353, kYLabelColumn + 10, kGraphHeight - 1, isInk), 3);
+}
+
+// "x" in columns 353 to 357, rows 229 to 234; "y" in columns 166 to 170, rows 4 to 11: the
+// letters' ink fills these boxes, and around them the paper is untouched.
+TEST(GraphLabels, AxisNamesFillTheirBoxes) {
+    struct Name {
+        const char *letter;
+        QRect box;
+        QRect stated;
+    };
+    const Name names[] = {
+        {"x", kXNameBox, QRect(QPoint(353, 229), QPoint(357, 234))},
+        {"y", kYNameBox, QRect(QPoint(166, 4), QPoint(170, 11))},
+    };
+    for (const Name &n : names) {
+        SCOPED_TRACE(n.letter);
+        EXPECT_EQ(n.box, n.stated);
+        const QRect &b = n.box;
+        int inkLeft = kGraphWidth, inkRight = -1, inkTop = kGraphHeight, inkBottom = -1;
+        int outside = 0;
+        for (int row = b.top() - 3; row <= b.bottom() + 3; ++row) {
+            for (int column = b.left() - 3; column <= b.right() + 3; ++column) {
+                if (column >= kGraphWidth)
+                    continue;
+                const QRgb c = at(column, row);
+                if (!b.contains(column, row)) {
+                    outside += isWhite(c) ? 0 : 1;
+                } else if (isInk(c)) {
+                    inkLeft = std::min(inkLeft, column);
+                    inkRight = std::max(inkRight, column);
+                    inkTop = std::min(inkTop, row);
+                    inkBottom = std::max(inkBottom, row);
+                }
+            }
+        }
+        EXPECT_EQ(outside, 0) << "pixels touched around the box";
+        EXPECT_EQ(QRect(QPoint(inkLeft, inkTop), QPoint(inkRight, inkBottom)), b)
+            << "ink on columns " << inkLeft << ".." << inkRight << ", rows " << inkTop << ".."
+            << inkBottom;
+        EXPECT_GE(countIn(b.left(), b.top(), b.right(), b.bottom(), isInk), b.height())
+            << "a letter, not a few dots";
+    }
 }
 
 // --- icon ---
