@@ -84,12 +84,13 @@ FrmResults::FrmResults()
         {Label10, Label5}, {Label11, Label6}, {Label12, Label7}, {Label13, Label8}, {Label14, Label9}};
     // clang-format on
     setSpokenName(*this, this, [this] { return Label2->caption(); });
+    // Each returns a QString: a string builder returned as such would refer to captions gone.
     for (const auto &[verdict, number] : rows)
-        setSpokenName(*this, verdict, [verdict = verdict, number = number] {
+        setSpokenName(*this, verdict, [verdict = verdict, number = number]() -> QString {
             return QStringLiteral("Вопрос ") + number->caption() + QStringLiteral(": ") +
                    verdict->caption();
         });
-    setSpokenName(*this, Label3_15, [this] {
+    setSpokenName(*this, Label3_15, [this]() -> QString {
         return Label3_14->caption() + QStringLiteral(": ") + Label3_15->caption();
     });
     leaveOut(*this, {Label5, Label6, Label7, Label8, Label9, Label3_14});

@@ -320,6 +320,10 @@ void Run::perform(const Event &e, Form &w) {
 // Press and release through the window system, as the display server delivers them: the
 // press to the window under the point (which the first click of a double click may have
 // changed), the release to the window that took the press.
+// qt_handleMouseEvent is QtGui's undocumented export that QTest's own mouse functions are built
+// on. They keep a clock of their own and push it past the double-click interval after every
+// release, so two of their clicks never make a double click; called directly, the event times
+// are the soak's.
 void Run::click(QPoint at, bool second) {
     QPointer<QWindow> target;
     step([&] {
@@ -476,7 +480,7 @@ QString Run::state() const {
 }
 
 void Run::fail(const QString &what) const {
-    throw Failure((what + QStringLiteral(" (") + state() + QLatin1Char(')')).toStdString());
+    throw Failure(QString(what + QStringLiteral(" (") + state() + QLatin1Char(')')).toStdString());
 }
 
 } // namespace

@@ -241,7 +241,7 @@ TEST(FormsPlatform, TabOrderTakesOnlyVisibleButtons) {
     f.setFocusOrder({&f.answers.button(0), &f.answers.button(1), &f.answers.button(2), f.button});
     f.answers.setVisible(1, false);
     f.showForm();
-    QApplication::setActiveWindow(&f);
+    f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.answers.button(0).setFocus(Qt::TabFocusReason);
     std::vector<QString> visited;

@@ -272,7 +272,7 @@ TEST(Windows, TestWindowFocusMovesAmongVisibleButtonsInDesignOrder) {
     p.start();
     clickStart(p);
     FrmTest &t = p.frmTest();
-    QApplication::setActiveWindow(&t);
+    t.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
     Controls(t).answer(0).setFocus(Qt::TabFocusReason);
     std::vector<QString> visited;
