@@ -25,7 +25,7 @@ if grep -E '^[EW]: ' <<<"$lintian_out"; then
     fail "lintian has errors or warnings"
 fi
 grep -q '^E: ' <<<"$(lintian --no-override "$deb" 2>&1 || true)" &&
-    fail "lintian errors hide behind overrides"
+    fail "lintian reports errors once its overrides are set aside"
 
 # ---- hardening: 'unknown' only where a feature leaves no trace (no frame needs stack probes)
 hardening=$(hardening-check "$root/usr/bin/hyperbola-quiz" || true)
