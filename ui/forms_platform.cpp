@@ -353,6 +353,25 @@ void leaveOutStyleFocus(QStyleOption &option) {
     option.state &= ~(QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange);
 }
 
+// The answer circle: a ring in the boundary colour and, when chosen, a solid black disc
+// half its width, so chosen and not chosen differ at a glance. The style's own is a pale
+// ring with a small grey dot.
+void drawAnswerCircle(QPainter &p, QRect box, bool chosen, bool pressed) {
+    const QRectF ring = QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5); // on whole pixels
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(controlBorder(), 1.0));
+    p.setBrush(pressed ? QColor(220, 220, 220) : roleColor(ColorRole::WindowBackground));
+    p.drawEllipse(ring);
+    if (chosen) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(roleColor(ColorRole::WindowText));
+        const qreal r = ring.width() / 4.0;
+        p.drawEllipse(ring.center(), r, r);
+    }
+    p.restore();
+}
+
 void drawFocusFrame(QPainter &p, const QWidget &w, QRect frame) {
     if (!w.hasFocus() || !cuesShown(w))
         return;
@@ -372,6 +391,11 @@ PushButton::PushButton(Form &form, const QString &name, QRect rect, const QStrin
     setFont(font);
     setFocusPolicy(Qt::StrongFocus);
     setAutoDefault(false);
+    // Fusion draws a button's frame in the window colour darkened to 100/140 of its value;
+    // left as it is, that frame is a pale grey that fades on a projector.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, controlBorder().lighter(140));
+    setPalette(pal);
 }
 
 bool PushButton::event(QEvent *event) {
@@ -424,10 +448,14 @@ void AnswerButton::paintEvent(QPaintEvent *) {
     QStyleOptionButton option;
     initStyleOption(&option);
     leaveOutStyleFocus(option);
-    p.drawControl(QStyle::CE_RadioButton, option);
+    // The caption as the style lays it out; the circle drawn here (see drawAnswerCircle).
+    QStyleOptionButton label = option;
+    label.rect = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+    p.drawControl(QStyle::CE_RadioButtonLabel, label);
+    drawAnswerCircle(p, style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this),
+                     isChecked(), isDown());
     // Around the caption and the rest of the row, clear of the round indicator.
-    const int left = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this).left();
-    drawFocusFrame(p, *this, rect().adjusted(std::max(0, left - 3), 1, -1, -1));
+    drawFocusFrame(p, *this, rect().adjusted(std::max(0, label.rect.left() - 3), 1, -1, -1));
 }
 
 bool AnswerButton::hitButton(const QPoint &pos) const {

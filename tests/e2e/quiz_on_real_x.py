@@ -293,7 +293,8 @@ def play(desk, program, out, name, choices, screenshots=None):
             img = quiz.look(test, f"question {number} on screen",
                             question_checks(number) + [cue_checks(test_controls(number), None)])
             numbers.append(region(img, NUMBER_LABEL))
-            captions.append(ink_width(img, ADVANCE_BUTTON))
+            x, y, w, h = ADVANCE_BUTTON
+            captions.append(ink_width(img, (x + 3, y + 3, w - 6, h - 6)))  # inside the frame
             if screenshots and number in (1, 4):
                 img.save_png(os.path.join(screenshots, f"question{number}.png"))
             for index in choices[number - 1]:

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 using namespace quiz::ui;
 
 namespace {
@@ -259,4 +263,76 @@ TEST(FormsPlatform, TabOrderTakesOnlyVisibleButtons) {
     QTest::keyClick(f.button, Qt::Key_Space);
     EXPECT_EQ(clicked.count(), 2);
     f.hideForm();
+}
+
+namespace {
+// Relative luminance and contrast ratio as used for legibility (1:1 to 21:1).
+double luminance(QColor c) {
+    auto lin = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.red()) + 0.7152 * lin(c.green()) + 0.0722 * lin(c.blue());
+}
+double contrast(QColor a, QColor b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
+
+// On a washed-out projector a pale frame vanishes: the push button's frame on each window's
+// background and the answer circle on its white reach 3:1 on every side, and a chosen answer
+// differs from the others by a solid disc, not a dot.
+TEST(FormsPlatform, ControlBoundariesStandOutAndTheChosenAnswerIsPlain) {
+    initPlatform(*qApp);
+    for (const QColor back : {kWhite, QColor(181, 205, 255), kGrey}) {
+        SampleForm f(back);
+        f.answers.button(1).setChecked(true);
+        const QImage img = shot(f);
+        auto strongest = [&](QColor against, QPoint from, QPoint step, int n) {
+            double best = 1;
+            for (int i = 0; i < n; ++i)
+                best = std::max(
+                    best,
+                    contrast(px(img, from.x() + step.x() * i, from.y() + step.y() * i), against));
+            return best;
+        };
+        // Button at 200,160, 90 x 30: across the middle of each edge, 3 pixels deep.
+        const std::pair<const char *, double> edges[] = {
+            {"top", strongest(back, {245, 160}, {0, 1}, 3)},
+            {"bottom", strongest(back, {245, 187}, {0, 1}, 3)},
+            {"left", strongest(back, {200, 175}, {1, 0}, 3)},
+            {"right", strongest(back, {287, 175}, {1, 0}, 3)},
+        };
+        for (const auto &[edge, ratio] : edges)
+            EXPECT_GE(ratio, 3.0) << "button " << edge << " edge on " << back.name().toStdString();
+
+        // The circles: answer 0 (not chosen) at 150,10 and answer 1 (chosen) at 150,50, each
+        // 30 high; the circle lies in the first 20 columns.
+        auto circle = [&](int top) {
+            struct {
+                QRect box; // of the pixels at 3:1 or more on white
+                int solid; // pixels near black
+            } c{{}, 0};
+            for (int y = top; y < top + 30; ++y)
+                for (int x = 150; x < 170; ++x) {
+                    const QColor p = px(img, x, y);
+                    if (contrast(p, kWhite) >= 3.0)
+                        c.box |= QRect(x, y, 1, 1);
+                    c.solid += luminance(p) < luminance(QColor(48, 48, 48));
+                }
+            return c;
+        };
+        const auto open = circle(10), chosen = circle(50);
+        ASSERT_GE(open.box.width(), 11) << back.name().toStdString();
+        ASSERT_EQ(open.box.size(), chosen.box.size());
+        const QPoint mid = open.box.center();
+        EXPECT_GE(strongest(kWhite, {open.box.left(), mid.y()}, {0, 1}, 1), 3.0);
+        EXPECT_GE(strongest(kWhite, {open.box.right(), mid.y() - 1}, {0, 1}, 3), 3.0);
+        EXPECT_GE(strongest(kWhite, {mid.x() - 1, open.box.top()}, {1, 0}, 3), 3.0);
+        EXPECT_GE(strongest(kWhite, {mid.x() - 1, open.box.bottom()}, {1, 0}, 3), 3.0);
+        EXPECT_EQ(px(img, mid.x(), mid.y()), kWhite);
+        EXPECT_EQ(open.solid, 0);
+        EXPECT_GE(chosen.solid, 20);
+    }
 }
