@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "ending.h"
 #include "forms_platform.h"
 #include "grab.h"
 
@@ -233,11 +234,13 @@ TEST(FormsPlatform, ClosingOneWindowEndsTheProgramClosingEveryWindow) {
     SampleForm a, b, c;
     a.showForm();
     b.showForm();
-    c.hideForm();
+    c.showForm();
+    c.hideForm(); // made and shown once, hidden now
+    Ending ending;
     a.close(); // as through the frame
-    EXPECT_FALSE(a.isVisible());
-    EXPECT_FALSE(b.isVisible());
-    EXPECT_FALSE(c.isVisible());
+    EXPECT_EQ(ending.ends, 1);
+    EXPECT_TRUE(ending.closedEveryWindow());
+    EXPECT_TRUE(ending.closed.count(&c)) << "the hidden window is closed too";
 }
 
 TEST(FormsPlatform, TabOrderTakesOnlyVisibleButtons) {

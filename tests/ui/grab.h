@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "printers.h"
+
 #include <QImage>
 #include <QWidget>
 

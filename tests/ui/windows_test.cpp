@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "ending.h"
 #include "form_controls.h"
 #include "grab.h"
 #include "program.h"
@@ -119,10 +120,7 @@ TEST(Windows, WholeRunsShowEachQuestionAsDesignedAndEndOnTheResults) {
         Program p;
         p.start();
 
-        // What the test window holds when it first comes on screen.
-        QString firstNumber, firstQuestion;
-        std::optional<FirstShow> testShown;
-        // Created by the click; hook the results window as soon as it exists.
+        // Created by the click; the results window is hooked as soon as it exists.
         clickStart(p);
         FrmTest &t = p.frmTest();
         EXPECT_TRUE(t.isVisible());
@@ -138,7 +136,6 @@ TEST(Windows, WholeRunsShowEachQuestionAsDesignedAndEndOnTheResults) {
             SCOPED_TRACE(n);
             const Question &q = question(n);
             EXPECT_EQ(Controls(t).label(u"Label6").caption(), QStringLiteral("Вопрос № %1").arg(n));
-            EXPECT_NE(Controls(t).label(u"Label6").caption(), QStringLiteral("Вопрос №1"));
             EXPECT_EQ(Controls(t).label(u"lblQuestion").caption(), qs(q.text));
             for (int i = 0; i < 5; ++i) {
                 EXPECT_EQ(Controls(t).answer(i).isVisible(), i < q.shownAnswers) << "button " << i;
@@ -195,9 +192,11 @@ TEST(Windows, WholeRunsShowEachQuestionAsDesignedAndEndOnTheResults) {
                 white = white || img.pixelColor(x, y) == QColor(255, 255, 255);
         EXPECT_TRUE(white);
 
-        QTest::mouseClick(&Controls(r).button(u"Command2"),
-                          Qt::LeftButton); // Exit closes every window
-        EXPECT_FALSE(r.isVisible());
+        // Exit closes every window, the hidden welcome and test windows too, and ends.
+        Ending ending;
+        QTest::mouseClick(&Controls(r).button(u"Command2"), Qt::LeftButton);
+        EXPECT_EQ(ending.ends, 1);
+        EXPECT_TRUE(ending.closedEveryWindow());
     }
 }
 
