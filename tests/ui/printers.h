@@ -5,7 +5,8 @@
 
 // How GoogleTest prints Qt values in a failure, so it says what differed: strings as text,
 // colours as RGB, rectangles as position and size, images by size and format. Two images
-// compared with EXPECT_SAME_IMAGE also name their first differing pixel.
+// compared with EXPECT_SAME_IMAGE also name their first differing pixel. The test targets
+// include this header in every source, as GoogleTest needs for its printers.
 
 #include <QColor>
 #include <QImage>

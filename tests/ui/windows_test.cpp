@@ -7,6 +7,7 @@
 #include "program.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -283,4 +284,42 @@ TEST(Windows, TestWindowFocusMovesAmongVisibleButtonsInDesignOrder) {
                                         QStringLiteral("Command1"), QStringLiteral("optVar(0)"),
                                         QStringLiteral("optVar(1)")};
     EXPECT_EQ(visited, expected);
+}
+
+// What reached the screen, repainted piece by piece as the window asked for it, against a
+// fresh paint of the whole window: a change that forgets to ask for its repaint leaves the
+// old pixels on screen, which grab() alone would never show.
+TEST(Windows, EveryChangeReachesTheScreen) {
+    auto onScreen = [](QWidget &w) {
+        QImage img =
+            w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        img.setDevicePixelRatio(1.0);
+        return img;
+    };
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    Program p;
+    p.start();
+    settle();
+    EXPECT_SAME_IMAGE(onScreen(p.frmWelcome()), shot(p.frmWelcome()));
+    clickStart(p);
+    FrmTest &t = p.frmTest();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t));
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        settle();
+        EXPECT_SAME_IMAGE(onScreen(t), shot(t)) << "question " << n << " put up";
+        choose(t, question(n).rightAnswer);
+        settle();
+        EXPECT_SAME_IMAGE(onScreen(t), shot(t)) << "answer chosen";
+        advance(t);
+    }
+    FrmResults &r = p.frmResults();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
+    settle();
+    EXPECT_SAME_IMAGE(onScreen(r), shot(r));
 }
