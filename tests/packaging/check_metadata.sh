@@ -20,9 +20,18 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 if ! out=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$out" ]; then
     fail "desktop-file-validate: $out"
 fi
-appstreamcli validate --no-net --strict --explain "$metainfo" || fail "appstreamcli validate"
+# AppStream 1.0 (Debian 13) warns of a missing homepage; a build that was given none can only
+# have that remark, and no other.
+validate() { # appstreamcli ARGS...
+    local report
+    report=$(appstreamcli "$@" 2>&1) && return 0
+    echo "$report"
+    [ -z "$homepage" ] || return 1
+    ! grep -E '^[EWI]: ' <<<"$report" | grep -qv ': url-homepage-missing$'
+}
+validate validate --no-net --strict --explain "$metainfo" || fail "appstreamcli validate"
 # The tree check also looks for the desktop entry the metainfo launches.
-appstreamcli validate-tree --no-net --strict --explain "$stage" || fail "appstreamcli validate-tree"
+validate validate-tree --no-net --strict --explain "$stage" || fail "appstreamcli validate-tree"
 
 # ---- the desktop entry's keys
 key() { sed -n "s/^$1=//p" "$desktop"; }

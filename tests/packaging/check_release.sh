@@ -27,11 +27,17 @@ fi
 grep -q '^E: ' <<<"$(lintian --no-override "$deb" 2>&1 || true)" &&
     fail "lintian reports errors once its overrides are set aside"
 
-# ---- hardening: 'unknown' only where a feature leaves no trace (no frame needs stack probes)
-hardening=$(hardening-check "$root/usr/bin/hyperbola-quiz" || true)
+# ---- hardening: 'unknown' only where a feature leaves no trace (no frame needs stack probes).
+# Control-flow protection is IBT and SHSTK on x86, BTI and PAC on Arm; newer hardening-check
+# asks for the Arm one on every architecture.
+case $(dpkg --print-architecture) in
+arm64) flow='Branch Protection' other_flow='Control flow integrity' ;;
+*) flow='Control flow integrity' other_flow='Branch Protection' ;;
+esac
+hardening=$(hardening-check "$root/usr/bin/hyperbola-quiz" | grep -v "^ $other_flow:" || true)
 grep -E ': no' <<<"$hardening" && fail "hardening-check: $hardening"
 for feature in 'Position Independent Executable' 'Stack protected' 'Fortify Source functions' \
-    'Read-only relocations' 'Immediate binding' 'Control flow integrity'; do
+    'Read-only relocations' 'Immediate binding' "$flow"; do
     grep -q "$feature: yes" <<<"$hardening" || fail "hardening-check lacks '$feature: yes'"
 done
 
