@@ -3,13 +3,15 @@
 
 """The built program on a real X server with a window manager, played as a person would.
 
-usage: quiz_on_real_x.py PROGRAM OUTPUT_FOLDER
+usage: quiz_on_real_x.py PROGRAM OUTPUT_FOLDER [SCENARIO...]
+       quiz_on_real_x.py --list
 
-Starts Xvfb and fluxbox, then runs the program several times: whole tests clicked through
-to Exit (no focus cue anywhere), one taken with the keys alone (the cue where the focus is),
-a start with Qt's own options on the command line, and one run per stage closed through the
-window frame. Screenshots of the welcome window, questions 1 and 4 and the results of a
-mouse user's run go to OUTPUT_FOLDER.
+Starts Xvfb and fluxbox, then runs the program once per scenario (all of them if none is
+named): whole tests clicked through to Exit (no focus cue anywhere), one taken with the keys
+alone (the cue where the focus is), a start with Qt's own options on the command line, and
+one run per stage closed through the window frame. Screenshots of the welcome window,
+questions 1 and 4 and the results of a mouse user's run go to OUTPUT_FOLDER. The test suite
+runs each scenario as a test of its own.
 """
 
 import os
@@ -412,10 +414,19 @@ def close_at(desk, program, out, stage):
         quiz.stop()
 
 
+STAGES = ["welcome"] + [f"question {n}" for n in range(1, 6)] + ["results"]
+SCENARIOS = ["all_right", "mixed", "by_keys", "options_ignored"] + \
+    [f"close_at_{stage}" for stage in range(len(STAGES))]
+
+
 def main():
-    if len(sys.argv) != 3:
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(SCENARIOS))
+        return
+    if len(sys.argv) < 3 or any(name not in SCENARIOS for name in sys.argv[3:]):
         sys.exit(__doc__)
     program, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    chosen = sys.argv[3:] or SCENARIOS
     logs = os.path.join(out, "logs")
     os.makedirs(logs, exist_ok=True)
     failures = []
@@ -437,6 +448,8 @@ def main():
         state["right_width"], state["score_5"] = widths[0], region(img, SCORE_CELL)
 
     def mixed():
+        if "right_width" not in state:
+            all_right()  # what "верно" and a score of 5 look like, to compare with
         # Right; wrong; wrong then right; none; right clicked twice.
         img = play(desk, program, logs, "mixed", [[0], [0], [2, 0], [], [0, 0]], screenshots=out)
         widths = verdict_widths(img)
@@ -445,9 +458,8 @@ def main():
         want = ["верно", "неверно", "верно", "неверно", "верно"]
         assert got == want, f"verdicts read {got} (ink widths {widths}), want {want}"
         assert max(widths) >= narrow + 8, f"'неверно' should be wider than 'верно': widths {widths}"
-        if "right_width" in state:
-            assert narrow == state["right_width"], "'верно' differs between runs"
-            assert region(img, SCORE_CELL) != state["score_5"], "score 3 looks like score 5"
+        assert narrow == state["right_width"], "'верно' differs between runs"
+        assert region(img, SCORE_CELL) != state["score_5"], "score 3 looks like score 5"
 
     def by_keys():
         # Right, wrong, right, right, wrong: 3 of 5.
@@ -472,14 +484,18 @@ def main():
     started = time.monotonic()
     with Desk() as desk:
         print(f"Xvfb {desk.display} with fluxbox", flush=True)
-        scenario("all right, then Exit", all_right)
-        scenario("mixed, then Exit (screenshots)", mixed)
-        scenario("by keys alone, the cue where the focus is", by_keys)
-        scenario("Qt's command-line options ignored", options_ignored)
-        stages = ["welcome"] + [f"question {n}" for n in range(1, 6)] + ["results"]
-        for stage, label in enumerate(stages):
-            scenario(f"closed through the frame at {label}",
-                     lambda stage=stage: close_at(desk, program, logs, stage))
+        scenarios = {
+            "all_right": ("all right, then Exit", all_right),
+            "mixed": ("mixed, then Exit (screenshots)", mixed),
+            "by_keys": ("by keys alone, the cue where the focus is", by_keys),
+            "options_ignored": ("Qt's command-line options ignored", options_ignored),
+        }
+        for stage, label in enumerate(STAGES):
+            scenarios[f"close_at_{stage}"] = (
+                f"closed through the frame at {label}",
+                lambda stage=stage: close_at(desk, program, logs, stage))
+        for name in chosen:
+            scenario(*scenarios[name])
     print(f"{'FAILED: ' + ', '.join(failures) if failures else 'all passed'} "
           f"in {time.monotonic() - started:.1f} s", flush=True)
     sys.exit(1 if failures else 0)
