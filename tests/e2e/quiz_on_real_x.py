@@ -373,7 +373,10 @@ def welcome_pixels(desk, program, out, name, argv=(), trace=None):
     window and closes it through its frame."""
     log = os.path.join(out, f"{name}.log")
     if trace:
-        quiz = Quiz(desk, tool("strace"), log, ["-f", "-qq", "-o", trace, program, *argv])
+        # A sanitizer build's leak check cannot run under ptrace; the rest of it still does.
+        asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+        quiz = Quiz(desk, tool("strace"), log,
+                    ["-f", "-qq", "-o", trace, "-E", f"ASAN_OPTIONS={asan}", program, *argv])
     else:
         quiz = Quiz(desk, program, log, argv)
     try:
