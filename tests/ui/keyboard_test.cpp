@@ -232,6 +232,10 @@ TEST_F(Keyboard, CuesAppearOnlyOnceKeysAreUsedInTheWindow) {
     const QImage startUnfocused = unfocusedShot(start);
     EXPECT_EQ(cueBetween(startFocused, startUnfocused).pixels, 0)
         << "Start looks focused before any key";
+    // Keys that do not work the window leave the cue off.
+    for (const Qt::Key k : {Qt::Key_A, Qt::Key_Escape, Qt::Key_Shift, Qt::Key_F1})
+        key(k);
+    EXPECT_EQ(cueBetween(shot(start), startUnfocused).pixels, 0) << "a cue without Tab or arrows";
     key(Qt::Key_Tab); // Start is the only stop: the focus stays, now drawn
     ASSERT_TRUE(start.hasFocus());
     const Cue startCue = cueBetween(shot(start), startUnfocused);
