@@ -689,6 +689,12 @@ void Form::paintEvent(QPaintEvent *event) {
     }
 }
 
+void Form::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (width() < minimumWidth() || height() < minimumHeight())
+        resize(size().expandedTo(minimumSize()));
+}
+
 void Form::closeEvent(QCloseEvent *event) {
     event->accept();
     // A window closed through its frame ends the program: nothing may be left running

@@ -304,6 +304,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Some window managers (fluxbox, icewm) pass on a request to shrink a window below its
+    // minimum size; the window then asks to be put back at its minimum.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Keeps a new painted control behind those added before it.

@@ -72,9 +72,9 @@ def is_white(rgb):
 class Quiz:
     """One run of the program and what a person sees of it."""
 
-    def __init__(self, desk, program, log_path, argv=()):
+    def __init__(self, desk, program, log_path, argv=(), env=None):
         self.desk, self.log_path = desk, log_path
-        self.proc = desk.spawn([program, *argv], log_path)
+        self.proc = desk.spawn([program, *argv], log_path, env)
 
     def stop(self):
         if self.proc.poll() is None:
@@ -276,10 +276,11 @@ def region(img, rect):
 # ---- scenarios ---------------------------------------------------------------------------
 
 
-def play(desk, program, out, name, choices, screenshots=None):
+def play(desk, program, out, name, choices, screenshots=None, env=None):
     """Plays one whole test: choices[q - 1] is a list of answer indices clicked in turn on
-    question q (the last one counts). Ends with Exit. Returns the results screenshot."""
-    quiz = Quiz(desk, program, os.path.join(out, f"{name}.log"))
+    question q (the last one counts). Ends with Exit. Returns the results screenshot. env
+    adds to the desktop's environment."""
+    quiz = Quiz(desk, program, os.path.join(out, f"{name}.log"), env=env)
     try:
         welcome = quiz.only_window(WELCOME)
         no_cue = cue_checks({"Start": (START_BUTTON, 3)}, None, grey=False)
@@ -368,7 +369,7 @@ QT_OPTIONS = ["-reverse", "-qwindowtitle", "X", "-stylesheet", "/nonexistent/fil
               "windows", "-name", "other", "-platform", "offscreen", "-display", ":999"]
 
 
-def welcome_pixels(desk, program, out, name, argv=(), trace=None):
+def welcome_pixels(desk, program, out, name, argv=(), trace=None, env=None):
     """Starts the program (under strace when trace names a file), screenshots the welcome
     window and closes it through its frame."""
     log = os.path.join(out, f"{name}.log")
@@ -376,9 +377,9 @@ def welcome_pixels(desk, program, out, name, argv=(), trace=None):
         # A sanitizer build's leak check cannot run under ptrace; the rest of it still does.
         asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         quiz = Quiz(desk, tool("strace"), log,
-                    ["-f", "-qq", "-o", trace, "-E", f"ASAN_OPTIONS={asan}", program, *argv])
+                    ["-f", "-qq", "-o", trace, "-E", f"ASAN_OPTIONS={asan}", program, *argv], env)
     else:
-        quiz = Quiz(desk, program, log, argv)
+        quiz = Quiz(desk, program, log, argv, env)
     try:
         welcome = quiz.only_window(WELCOME)
         img = quiz.look(welcome, "the welcome window painted", [painted(WELCOME["back"])])

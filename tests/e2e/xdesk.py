@@ -323,8 +323,9 @@ class Desk:
         # xdotool exits 1 when nothing matches.
         return [Window(self, int(line)) for line in result.stdout.split()]
 
-    def spawn(self, argv, log_path):
-        """Starts a client of this desktop; its stderr goes to log_path."""
+    def spawn(self, argv, log_path, env=None):
+        """Starts a client of this desktop, with env added to its environment; its stderr
+        goes to log_path."""
         with open(log_path, "wb") as log:
-            return subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
+            return subprocess.Popen(argv, env={**self.env, **(env or {})}, stdin=subprocess.DEVNULL,
                                     stdout=subprocess.DEVNULL, stderr=log)
