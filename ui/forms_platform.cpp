@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -206,25 +205,18 @@ Label::Label(Form &form, LabelDesign design)
 }
 
 void Label::setCaption(const QString &caption) {
-    const QRect before = rect_;
     d_.caption = caption;
-    if (d_.autoSize) {
-        const QFontMetrics fm(d_.font);
-        rect_ = QRect(d_.rect.topLeft(), QSize(fm.horizontalAdvance(caption), fm.height()));
-    } else {
-        rect_ = d_.rect;
-    }
-    changed(before);
+    changed(d_.rect);
     emit form().captionChanged(*this);
 }
 
 QRect Label::bounds() const {
-    return rect_;
+    return d_.rect;
 }
 
 void Label::paint(QPainter &p) const {
     if (d_.back)
-        p.fillRect(rect_, *d_.back);
+        p.fillRect(d_.rect, *d_.back);
     if (d_.caption.isEmpty())
         return;
     p.setFont(d_.font);
@@ -234,7 +226,7 @@ void Label::paint(QPainter &p) const {
         flags |= Qt::AlignTop;
     if (d_.wordWrap)
         flags |= Qt::TextWordWrap;
-    p.drawText(rect_, flags, d_.caption);
+    p.drawText(d_.rect, flags, d_.caption);
 }
 
 Line::Line(Form &form, LineDesign design)

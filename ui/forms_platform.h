@@ -126,8 +126,7 @@ struct LabelDesign {
     QColor textColor = roleColor(ColorRole::ButtonText);
     std::optional<QColor> back; // none: transparent
     Qt::Alignment alignment = Qt::AlignLeft;
-    bool wordWrap = true;  // text wraps at the label's width
-    bool autoSize = false; // the label takes the size of its text
+    bool wordWrap = true; // text wraps at the label's width
     QFont font = dialogFont();
 };
 
@@ -146,7 +145,6 @@ public:
 
 private:
     LabelDesign d_;
-    QRect rect_;
 };
 
 struct LineDesign {

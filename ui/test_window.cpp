@@ -49,7 +49,6 @@ FrmTest::FrmTest(ResultsView &results)
                         .caption = QStringLiteral("Варианты ответа"),
                         .textColor = kWhiteText,
                         .alignment = Qt::AlignHCenter,
-                        .autoSize = true,
                         .font = designFont("Arial", 14.25)});
     Shape1 = &addShape(QStringLiteral("Shape1"),
                        {600, 48, 281, 409});

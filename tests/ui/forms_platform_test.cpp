@@ -109,6 +109,36 @@ TEST(FormsPlatform, StackingOrderFollowsTheListing) {
     EXPECT_EQ(px(img, 20, 45), QColor(255, 55, 255)); // picture behind the panel: inverted green
 }
 
+// Both ends belong to a line, whichever way it is drawn, so the four lines of a frame close
+// its corners.
+TEST(FormsPlatform, LinesCoverBothEndsAndNothingBeyond) {
+    struct Case {
+        const char *what;
+        QPoint from, to;
+        int width;
+    };
+    const Case cases[] = {
+        {"left to right", {10, 20}, {50, 20}, 1}, {"right to left", {50, 20}, {10, 20}, 1},
+        {"top to bottom", {30, 5}, {30, 45}, 1},  {"bottom to top", {30, 45}, {30, 5}, 1},
+        {"3 px, across", {10, 20}, {50, 20}, 3},  {"3 px, upwards", {30, 45}, {30, 5}, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Form f({QStringLiteral("frmLine"), QStringLiteral("Линия"), {60, 60}, kWhite, false});
+        f.addLine({QStringLiteral("Line1"), c.from, c.to, c.width, kBlue});
+        const QImage img = shot(f);
+        const QRect along(QPoint(std::min(c.from.x(), c.to.x()), std::min(c.from.y(), c.to.y())),
+                          QPoint(std::max(c.from.x(), c.to.x()), std::max(c.from.y(), c.to.y())));
+        const int across = c.width / 2;
+        const QRect expected = along.height() == 1 ? along.adjusted(0, -across, 0, across)
+                                                   : along.adjusted(-across, 0, across, 0);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                ASSERT_EQ(px(img, x, y), expected.contains(x, y) ? kBlue : kWhite)
+                    << "at " << x << "," << y;
+    }
+}
+
 TEST(FormsPlatform, TransparentLabelDrawsOnlyItsTextWrappedInsideItsRectangle) {
     SampleForm f;
     const QImage img = shot(f);

@@ -112,6 +112,11 @@ TEST(Windows, StartShowsOnlyTheWelcomeWindowAndCreatesNothingElse) {
     EXPECT_EQ(img.pixelColor(300, 16), QColor(0, 0, 0));        // Line13
     EXPECT_EQ(img.pixelColor(104, 350), QColor(0, 0, 0));       // Line2
     EXPECT_EQ(img.pixelColor(600, 450), QColor(181, 205, 255)); // background
+    // The frames around the title and the button close at every corner.
+    for (const QPoint corner :
+         {QPoint(8, 16), QPoint(632, 16), QPoint(632, 72), QPoint(8, 72), QPoint(104, 296),
+          QPoint(544, 296), QPoint(544, 432), QPoint(104, 432)})
+        EXPECT_EQ(img.pixelColor(corner), QColor(0, 0, 0)) << corner.x() << "," << corner.y();
 }
 
 TEST(Windows, WholeRunsShowEachQuestionAsDesignedAndEndOnTheResults) {
