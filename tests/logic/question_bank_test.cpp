@@ -26,7 +26,6 @@ TEST(QuestionBank, RecordsAreNumberedAndConsistent) {
         EXPECT_LT(q.rightAnswer, q.shownAnswers);
         for (int i = 0; i < q.shownAnswers; ++i)
             EXPECT_FALSE(q.answers[static_cast<std::size_t>(i)].empty()) << "answer " << i;
-        EXPECT_EQ(static_cast<int>(q.verdictCell), n - 1);
         EXPECT_EQ(q.advanceCaption, n == 5 ? "Результат" : "Следующий вопрос");
         EXPECT_EQ(q.picture, n == 4);
         EXPECT_EQ(q.text.find(kUnicodeMinus), std::string_view::npos);

@@ -4,6 +4,7 @@
 #include "ending.h"
 #include "forms_platform.h"
 #include "grab.h"
+#include "sample_form.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -30,55 +31,6 @@ const QColor kBlack(0, 0, 0);
 const QColor kGrey(192, 192, 192);
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
-
-// Every control kind, stacked the way a design lists them (first in front).
-struct SampleForm : Form {
-    Label *front;
-    Label *behind;
-    Label *text;
-    Line *rule;
-    Shape *panel;
-    PictureBox *picture;
-    PushButton *button;
-    AnswerGroup answers{*this, QStringLiteral("optVar")};
-    int loads = 0;
-    static inline QImage image = [] {
-        QImage i(20, 10, QImage::Format_RGB32);
-        i.fill(QColor(0, 200, 0));
-        return i;
-    }();
-
-    explicit SampleForm(QColor back = kWhite)
-        : Form({QStringLiteral("frmSample"), QStringLiteral("Образец"), {300, 200}, back, true}) {
-        button = new PushButton(*this, QStringLiteral("Command1"), {200, 160, 90, 30},
-                                QStringLiteral("Далее"), designFont("MS Sans Serif", 9.75));
-        answers.add(0, {150, 10, 120, 30}, designFont("MS Sans Serif", 9.75));
-        answers.add(1, {150, 50, 120, 30}, designFont("MS Sans Serif", 9.75));
-        answers.add(2, {150, 90, 120, 30}, designFont("MS Sans Serif", 9.75));
-        answers.setCaption(0, QStringLiteral("5"));
-        answers.setCaption(1, QStringLiteral("1/5"));
-        answers.setCaption(2, QStringLiteral("-5"));
-        rule = &addLine({QStringLiteral("Line1"), {0, 100}, {140, 100}, 3, kBlue});
-        front = &addLabel({.name = QStringLiteral("Label1"),
-                           .rect = {10, 10, 40, 20},
-                           .caption = {},
-                           .back = kRed});
-        panel = &addShape(QStringLiteral("Shape1"), {0, 0, 100, 120});
-        behind = &addLabel({.name = QStringLiteral("Label2"),
-                            .rect = {60, 10, 60, 20},
-                            .caption = {},
-                            .back = kBlue});
-        text = &addLabel({.name = QStringLiteral("Label3"),
-                          .rect = {10, 130, 120, 60},
-                          .caption = QStringLiteral("Жж Жж Жж Жж Жж Жж Жж"),
-                          .textColor = kBlack,
-                          .wordWrap = true,
-                          .font = designFont("Arial", 14.25)});
-        picture = &addPicture(QStringLiteral("Image1"), {10, 40, 20, 10},
-                              [](qreal) -> const QImage & { return image; });
-    }
-    void load() override { ++loads; }
-};
 
 } // namespace
 
@@ -228,16 +180,6 @@ TEST(FormsPlatform, PointsBecomePixelsAt96DpiInFacesWithCyrillic) {
     EXPECT_TRUE(designFont("Arial", 18, true).bold());
 }
 
-TEST(FormsPlatform, ResizingMovesNothing) {
-    SampleForm f;
-    const QImage before = shot(f);
-    f.resize(500, 400);
-    const QImage after = shot(f);
-    EXPECT_EQ(after.size(), QSize(500, 400));
-    EXPECT_EQ(after.copy(0, 0, 300, 200), before);
-    EXPECT_EQ(f.button->geometry(), QRect(200, 160, 90, 30));
-}
-
 TEST(FormsPlatform, SlotCreatesOnFirstUseRaisesLoadOnceAndCentres) {
     int made = 0;
     FormSlot<SampleForm> slot([&] {
@@ -273,23 +215,9 @@ TEST(FormsPlatform, ClosingOneWindowEndsTheProgramClosingEveryWindow) {
     EXPECT_TRUE(ending.closed.count(&c)) << "the hidden window is closed too";
 }
 
-TEST(FormsPlatform, TabOrderTakesOnlyVisibleButtons) {
+TEST(FormsPlatform, PushButtonsTakeReturnAsWellAsSpace) {
     SampleForm f;
-    f.setFocusOrder({&f.answers.button(0), &f.answers.button(1), &f.answers.button(2), f.button});
-    f.answers.setVisible(1, false);
     f.showForm();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    f.answers.button(0).setFocus(Qt::TabFocusReason);
-    std::vector<QString> visited;
-    for (int i = 0; i < 3; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visited.push_back(QApplication::focusWidget()->objectName());
-    }
-    EXPECT_EQ(visited,
-              (std::vector<QString>{QStringLiteral("optVar(2)"), QStringLiteral("Command1"),
-                                    QStringLiteral("optVar(0)")}));
-
     QSignalSpy clicked(f.button, &QPushButton::clicked);
     f.button->setFocus();
     QTest::keyClick(f.button, Qt::Key_Return);

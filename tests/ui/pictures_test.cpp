@@ -108,22 +108,31 @@ TEST(GraphPicture, IsA360By359OpaqueImageAtRatioOne) {
     EXPECT_DOUBLE_EQ(image.devicePixelRatio(), 1.0);
 }
 
-TEST(GraphPicture, IsDrawnOnceAndShared) {
-    const QImage &first = graphPicture();
-    const QImage &second = graphPicture();
-    EXPECT_EQ(&first, &second);
-    EXPECT_EQ(first.cacheKey(), second.cacheKey());
+// A window keeps the picture it was handed while another, on a screen of another ratio, asks
+// for its own.
+TEST(GraphPicture, APictureHandedOutStaysAsItWasWhileOtherRatiosAreDrawn) {
+    const QImage &atOne = graphPicture(1.0);
+    const QImage kept = atOne.copy();
+    const QImage &atTwo = graphPicture(2.0);
+    graphPicture(1.5);
+    graphPicture(1.25);
+    EXPECT_EQ(atTwo.size(), QSize(720, 718));
+    EXPECT_DOUBLE_EQ(atTwo.devicePixelRatio(), 2.0);
+    EXPECT_SAME_IMAGE(atOne, kept);
+    EXPECT_SAME_IMAGE(graphPicture(1.0), kept);
+    EXPECT_SAME_IMAGE(graphPicture(2.0), atTwo.copy());
 }
 
-TEST(GraphPixel, PictureSpansMinusEightToEightAndAboutMinusSixToTen) {
+// The design's numbers: the origin at column 179.1 and row 220.7, 22.5 columns and 22.53 rows
+// to a unit, so the picture spans x from about -8 to 8 and y from about -6 to 10.
+TEST(GraphPixel, PlanePointsLandWhereTheDesignPutsThem) {
     struct Case {
         double x, y, column, row;
     };
     const Case cases[] = {
-        {0, 0, kOriginColumn, kOriginRow},
-        {-2, -1, 134.1, 243.23},                  // the pixel the curve must hit
-        {-8, kOriginRow / kRowsPerUnit, -0.9, 0}, // top-left corner
-        {8, (kOriginRow - kGraphHeight) / kRowsPerUnit, 359.1, kGraphHeight}, // bottom-right
+        {0, 0, 179.1, 220.7},   {-2, -1, 134.1, 243.23}, // the pixel the curve must hit
+        {1, 1, 201.6, 198.17},  {-8, 9, -0.9, 17.93},    // just left of the first column
+        {8, -6, 359.1, 355.88}, // in the last column, the third row from the bottom
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "x=" << c.x << " y=" << c.y);
@@ -530,9 +539,17 @@ TEST(IconImage, EverySizeIsPixelArtOnATransparentBackground) {
     }
 }
 
-TEST(IconImage, OtherSizesAreNull) {
-    for (const int size : {0, 24, 128})
-        EXPECT_TRUE(iconImage(size).isNull()) << size;
+// A panel or task switcher asking for a size that was not drawn gets a designed one, never an
+// empty icon.
+TEST(IconSet, OtherSizesComeFromTheDesignedOnes) {
+    for (const int size : {20, 24, 40, 128}) {
+        SCOPED_TRACE(testing::Message() << size << " px");
+        const QImage img = windowIcon().pixmap(QSize(size, size), 1.0).toImage();
+        ASSERT_FALSE(img.isNull());
+        EXPECT_LE(img.width(), size);
+        EXPECT_GE(img.width(), 16);
+        EXPECT_EQ(qAlpha(img.pixel(img.width() / 2, img.height() / 2)), 255) << "opaque middle";
+    }
 }
 
 TEST(IconSet, WindowIconHoldsExactlyTheDesignedSizes) {

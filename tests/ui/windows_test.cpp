@@ -5,6 +5,7 @@
 #include "form_controls.h"
 #include "grab.h"
 #include "program.h"
+#include "sample_form.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -57,9 +58,23 @@ void advance(FrmTest &t) {
     QTest::mouseClick(&Controls(t).button(u"Command1"), Qt::LeftButton);
 }
 
-// The verdict in the results table's row of question `n`.
+// The verdict a reader finds for question `n`: the cell of the verdict column (left 96) on
+// the row whose number cell (left 16) shows n.
 QString verdictOf(const FrmResults &r, int n) {
-    return Controls(r).label(QStringLiteral("Label%1").arg(9 + n)).caption();
+    auto cellAt = [&r](int left, auto &&matches) -> const Label * {
+        for (const auto &item : r.items())
+            if (const auto *l = dynamic_cast<const Label *>(item.get());
+                l && l->bounds().left() == left && matches(*l))
+                return l;
+        return nullptr;
+    };
+    const Label *number =
+        cellAt(16, [n](const Label &l) { return l.caption() == QString::number(n); });
+    if (!number)
+        return QStringLiteral("(no row numbered %1)").arg(n);
+    const int top = number->bounds().top();
+    const Label *verdict = cellAt(96, [top](const Label &l) { return l.bounds().top() == top; });
+    return verdict ? verdict->caption() : QStringLiteral("(no verdict cell)");
 }
 
 // The bottom edge of the inverted panel, read from the pixels of its column left of the
@@ -254,41 +269,91 @@ TEST(Windows, ResultsTextsAndTheStaticTable) {
     EXPECT_EQ(img.pixelColor(324, 244), QColor(63, 63, 63));
 }
 
+// Growing a window shows more background and moves nothing; shrinking and growing back gives
+// the same picture: the forms layer's sample window and the two resizable windows.
 TEST(Windows, ResizingMovesNothing) {
     Program p;
     p.start();
     clickStart(p);
-    for (Form *f : std::initializer_list<Form *>{&p.frmTest(), &p.frmResults()}) {
-        SCOPED_TRACE(f->objectName().toStdString());
-        const QSize design = f->size();
-        const QImage before = shot(*f);
-        f->resize(design + QSize(200, 150));
-        EXPECT_EQ(shot(*f).copy(QRect(QPoint(0, 0), design)), before);
-        f->resize(design - QSize(100, 100));
-        f->resize(design);
-        EXPECT_EQ(shot(*f), before);
+    SampleForm sample;
+    struct Case {
+        Form *form;
+        std::vector<std::pair<QString, QRect>> controls; // name, design rectangle
+    };
+    const Case cases[] = {
+        {&sample, {{QStringLiteral("Command1"), {200, 160, 90, 30}}}},
+        {&p.frmTest(),
+         {{QStringLiteral("Command1"), {32, 496, 145, 41}},
+          {QStringLiteral("optVar(3)"), {608, 280, 265, 65}}}},
+        {&p.frmResults(), {{QStringLiteral("Command2"), {456, 408, 137, 41}}}},
+    };
+    for (const Case &c : cases) {
+        Form &f = *c.form;
+        SCOPED_TRACE(f.objectName().toStdString());
+        const QSize design = f.size();
+        const QImage before = shot(f);
+        f.resize(design + QSize(200, 150));
+        const QImage grown = shot(f);
+        EXPECT_EQ(grown.size(), design + QSize(200, 150));
+        EXPECT_SAME_IMAGE(grown.copy(QRect(QPoint(0, 0), design)), before);
+        for (const auto &[name, rect] : c.controls)
+            EXPECT_EQ(Controls(f).button(name).geometry(), rect) << name.toStdString();
+        f.resize(design - QSize(100, 100));
+        f.resize(design);
+        EXPECT_SAME_IMAGE(shot(f), before);
     }
-    EXPECT_EQ(Controls(p.frmTest()).button(u"Command1").geometry(), QRect(32, 496, 145, 41));
-    EXPECT_EQ(Controls(p.frmTest()).answer(3).geometry(), QRect(608, 280, 265, 65));
 }
 
-TEST(Windows, TestWindowFocusMovesAmongVisibleButtonsInDesignOrder) {
-    Program p;
-    p.start();
-    clickStart(p);
-    FrmTest &t = p.frmTest();
-    t.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
-    Controls(t).answer(0).setFocus(Qt::TabFocusReason);
-    std::vector<QString> visited;
-    for (int i = 0; i < 5; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visited.push_back(QApplication::focusWidget()->objectName());
+// Tab and Shift+Tab run through the shown buttons in the window's focus order, round and
+// round, and pass over hidden ones.
+TEST(Windows, TabVisitsTheShownButtonsInFocusOrder) {
+    const auto names = [](std::initializer_list<const char *> list) {
+        std::vector<QString> out;
+        for (const char *n : list)
+            out.push_back(QString::fromLatin1(n));
+        return out;
+    };
+    struct Case {
+        const char *what;
+        bool sample; // else the test window at question 1, answers 3 and 4 hidden
+        Qt::Key key;
+        std::vector<QString> visited; // from answer 0
+    };
+    const Case cases[] = {
+        {"sample, answer 1 hidden", true, Qt::Key_Tab,
+         names({"optVar(2)", "Command1", "optVar(0)"})},
+        {"test window, forwards", false, Qt::Key_Tab,
+         names({"optVar(1)", "optVar(2)", "Command1", "optVar(0)", "optVar(1)"})},
+        {"test window, backwards", false, Qt::Key_Backtab,
+         names({"Command1", "optVar(2)", "optVar(1)", "optVar(0)"})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Program p;
+        SampleForm sample;
+        Form *f = &sample;
+        if (c.sample) {
+            sample.setFocusOrder({&sample.answers.button(0), &sample.answers.button(1),
+                                  &sample.answers.button(2), sample.button});
+            sample.answers.setVisible(1, false);
+            sample.showForm();
+        } else {
+            p.start();
+            clickStart(p);
+            f = &p.frmTest();
+        }
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        Controls(*f).answer(0).setFocus(Qt::TabFocusReason);
+        std::vector<QString> visited;
+        for (std::size_t i = 0; i < c.visited.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), c.key,
+                            c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            ASSERT_NE(QApplication::focusWidget(), nullptr) << "after " << i + 1 << " keys";
+            visited.push_back(QApplication::focusWidget()->objectName());
+        }
+        EXPECT_EQ(visited, c.visited);
     }
-    const std::vector<QString> expected{QStringLiteral("optVar(1)"), QStringLiteral("optVar(2)"),
-                                        QStringLiteral("Command1"), QStringLiteral("optVar(0)"),
-                                        QStringLiteral("optVar(1)")};
-    EXPECT_EQ(visited, expected);
 }
 
 // What reached the screen, repainted piece by piece as the window asked for it, against a
