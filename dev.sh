@@ -77,6 +77,8 @@ deb)
     [ -z "${QUIZ_MAINTAINER+set}" ] || settings+=("-DQUIZ_MAINTAINER=$QUIZ_MAINTAINER")
     [ -z "${QUIZ_HOMEPAGE+set}" ] || settings+=("-DQUIZ_HOMEPAGE=$QUIZ_HOMEPAGE")
     cmake --preset release "${settings[@]}" >/dev/null
+    grep -q '^QUIZ_MAINTAINER:STRING=.' build/release/CMakeCache.txt ||
+        die "name the package's maintainer once: QUIZ_MAINTAINER='Name <address>' ./dev.sh deb"
     cmake --build --preset release
     rm -rf build/release/deb
     cpack --config build/release/CPackConfig.cmake -B build/release/deb >/dev/null
