@@ -82,8 +82,18 @@ public:
     [[nodiscard]] Form &form() const { return form_; }
 
     void setOrder(std::vector<AccessibleControl> order) { order_ = std::move(order); }
-    void setLeftOut(std::vector<AccessibleControl> controls) {
-        leftOut_.insert(leftOut_.end(), controls.begin(), controls.end());
+    void merge(const Item &into, std::vector<const Item *> from) {
+        for (const Item *item : from)
+            leftOut_.emplace_back(item);
+        merged_[&into] = std::move(from);
+    }
+    // Where an item is on screen, with the items merged into it.
+    [[nodiscard]] QRect boundsOf(const Item &item) const {
+        QRect b = item.bounds();
+        if (const auto it = merged_.find(&item); it != merged_.end())
+            for (const Item *from : it->second)
+                b = b.united(from->bounds());
+        return b;
     }
     void setName(const AccessibleControl &control, AccessibleText name) {
         names_.emplace_back(control, std::move(name));
@@ -145,7 +155,8 @@ public:
         return it == alternatives_.end() ? QString() : it->second;
     }
 
-    // A label of the group is the label for it.
+    // A label of the group is the label for it. The group names no labels of its own: a
+    // screen reader would say them before its name, the same words twice.
     [[nodiscard]] Relations relationsOf(const AccessibleControl &control,
                                         QAccessible::Relation match) {
         Relations out;
@@ -153,16 +164,6 @@ public:
             out.append({groupInterface(), QAccessible::Labelled});
         return out;
     }
-    [[nodiscard]] Relations groupRelations(QAccessible::Relation match) {
-        Relations out;
-        if (!group_ || !(match & QAccessible::Label))
-            return out;
-        for (const AccessibleControl &c : group_->labels)
-            if (inTree(c))
-                out.append({interfaceOf(c), QAccessible::Label});
-        return out;
-    }
-
     // Widgets and the group lie above everything painted; among painted items the first
     // listed is in front.
     [[nodiscard]] QAccessibleInterface *childAt(int x, int y) {
@@ -291,6 +292,7 @@ private:
     Form &form_;
     std::vector<AccessibleControl> order_;
     std::vector<AccessibleControl> leftOut_;
+    std::map<const Item *, std::vector<const Item *>> merged_;
     std::vector<std::pair<AccessibleControl, AccessibleText>> names_;
     std::optional<Group> group_;
     std::map<const Item *, QString> alternatives_;
@@ -329,7 +331,7 @@ public:
     void setText(QAccessible::Text, const QString &) override {}
 
     [[nodiscard]] QRect rect() const override {
-        const QRect b = item_.bounds();
+        const QRect b = owner_.boundsOf(item_);
         return {owner_.form().mapToGlobal(b.topLeft()), b.size()};
     }
     [[nodiscard]] QAccessible::Role role() const override { return item_.accessibleRole(); }
@@ -382,9 +384,6 @@ public:
             if (c->rect().contains(x, y))
                 return c;
         return nullptr;
-    }
-    [[nodiscard]] Relations relations(QAccessible::Relation match) const override {
-        return owner_.groupRelations(match);
     }
     [[nodiscard]] QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name ? owner_.groupName() : QString();
@@ -578,8 +577,8 @@ void setReadingOrder(Form &form, std::vector<AccessibleControl> order) {
     FormAccessibility::of(form).setOrder(std::move(order));
 }
 
-void leaveOut(Form &form, std::vector<AccessibleControl> controls) {
-    FormAccessibility::of(form).setLeftOut(std::move(controls));
+void mergeInto(Form &form, const Item &into, std::vector<const Item *> from) {
+    FormAccessibility::of(form).merge(into, std::move(from));
 }
 
 void setSpokenName(Form &form, AccessibleControl control, AccessibleText name) {
@@ -596,10 +595,15 @@ void setTextAlternative(Form &form, const PictureBox &picture, const QString &te
 }
 
 QString speakable(const QString &text) {
-    static const QRegularExpression minus(QStringLiteral("(^|[\\s=(])-(?=\\s*\\d)"));
+    constexpr auto unicode = QRegularExpression::UseUnicodePropertiesOption;
+    static const QRegularExpression minus(QStringLiteral("(^|[\\s=(])-(?=\\s*\\d)"), unicode);
+    static const QRegularExpression division(QStringLiteral("(?<=[\\w)])\\s*/\\s*(?=[\\w(])"),
+                                             unicode);
     QString out = text;
     out.replace(QChar(0x2116), QStringLiteral("номер "));
     out.replace(minus, QStringLiteral("\\1\u2212"));
+    out.replace(division, QStringLiteral(" \u00f7 "));
+    out.remove(QLatin1Char('"'));
     return out.simplified();
 }
 

@@ -37,8 +37,10 @@ using AccessibleText = std::function<QString()>;
 // widgets left out follow in the order they were made, so nothing focusable goes missing.
 void setReadingOrder(Form &form, std::vector<AccessibleControl> order);
 
-// Painted text that another control's name already says; kept out of the tree.
-void leaveOut(Form &form, std::vector<AccessibleControl> controls);
+// The captions of `from` are said by `into` (whose name, set below, takes them in): they are
+// kept out of the tree, and `into` covers them on screen, so a screen reader reading by
+// position meets the whole where the first of them stands.
+void mergeInto(Form &form, const Item &into, std::vector<const Item *> from);
 
 // The name assistive technology gets for `control` instead of its caption.
 void setSpokenName(Form &form, AccessibleControl control, AccessibleText name);
@@ -53,7 +55,8 @@ void groupControls(Form &form, AccessibleText name, std::vector<AccessibleContro
 void setTextAlternative(Form &form, const PictureBox &picture, const QString &text);
 
 // Text as a teacher would read it aloud: "№" is "номер", a hyphen before a number is a minus
-// sign, runs of spaces are one. Every accessible name and description goes through it.
+// sign, a slash between terms a division sign, straight quotes are not read, runs of spaces
+// are one. Every accessible name goes through it.
 QString speakable(const QString &text);
 
 } // namespace quiz::ui

@@ -69,7 +69,8 @@ FrmResults::FrmResults()
 
     // The title, the table row by row, the score, Exit. The window is named by its heading;
     // each verdict is said with its question number and the score with its heading, so a
-    // screen reader reads every one on arrival: the cells they take their words from stay out.
+    // screen reader reads every one on arrival (it skips labels of fewer than three words, and
+    // reads by position: the score, above the table, first).
     // clang-format off
     setReadingOrder(*this, {Label2,
                             Label1,  Label4,
@@ -87,13 +88,15 @@ FrmResults::FrmResults()
     // Each returns a QString: a string builder returned as such would refer to captions gone.
     for (const auto &[verdict, number] : rows)
         setSpokenName(*this, verdict, [verdict = verdict, number = number]() -> QString {
-            return QStringLiteral("Вопрос ") + number->caption() + QStringLiteral(": ") +
+            return QStringLiteral("Вопрос ") + number->caption() + QStringLiteral(", ") +
                    verdict->caption();
         });
     setSpokenName(*this, Label3_15, [this]() -> QString {
-        return Label3_14->caption() + QStringLiteral(": ") + Label3_15->caption();
+        return Label3_14->caption() + QStringLiteral(", ") + Label3_15->caption();
     });
-    leaveOut(*this, {Label5, Label6, Label7, Label8, Label9, Label3_14});
+    for (const auto &[verdict, number] : rows)
+        mergeInto(*this, *verdict, {number});
+    mergeInto(*this, *Label3_15, {Label3_14});
 
     connect(Command2, &QPushButton::clicked, this, [] { endProgram(); });
 }

@@ -72,7 +72,7 @@ FrmTest::FrmTest(ResultsView &results)
                     {Label6, lblQuestion, Image1, Label4, &optVar.button(0), &optVar.button(1),
                      &optVar.button(2), &optVar.button(3), &optVar.button(4), Command1});
     const QString graph =
-        QStringLiteral("График функции y = 2/x: гипербола в первой и третьей четвертях");
+        QStringLiteral("График функции y = 2/x, гипербола в первой и третьей четвертях");
     setTextAlternative(*this, *Image1, graph);
     groupControls(*this,
                   [this, graph] {

@@ -26,8 +26,8 @@ import tempfile
 import time
 
 APP = "hyperbola-quiz"
-WELCOME = "График функции y=k/x"
-TEST = "Тест График функции y=k/x"  # the title, its run of spaces spoken as one
+WELCOME = "График функции y=k \u00f7 x"  # window names as spoken
+TEST = "Тест График функции y=k \u00f7 x"
 RESULTS = "Результаты теста"  # the results window is named by its heading
 TIMEOUT = 15.0
 # AT-SPI's name for a push button's role: "push button" on Debian 12, "button" on 13.
@@ -45,6 +45,7 @@ def speakable(text):
     minus sign, white space single."""
     text = text.replace("№", "номер ")
     text = re.sub(r"(^|[\s=(])-(?=\s*\d)", "\\1\u2212", text)
+    text = re.sub(r"(?<=[\w)])\s*/\s*(?=[\w(])", " \u00f7 ", text).replace('"', "")
     return " ".join(text.split())
 
 
@@ -326,7 +327,7 @@ def inner(program, bank_file, pid_file):
         check_all_shown("welcome", got)
         check([r for r, *_ in got] == ["label", "label", "label", "push button"],
               f"welcome roles {got}")
-        check(got[0][1] == 'Тест "График функции у=k/х"', f"welcome title {got[0][1]!r}")
+        check(got[0][1] == "Тест График функции у=k \u00f7 х", f"welcome title {got[0][1]!r}")
         check(got[1][1] == "Тест состоит из 5 вопросов.", f"welcome count {got[1][1]!r}")
         check(got[2][1].startswith("Вам необходимо отметить переключатель"), f"rules {got[2][1]!r}")
         check(got[3][1] == "Начать тест", f"start button {got[3][1]!r}")
@@ -348,7 +349,7 @@ def inner(program, bank_file, pid_file):
             text = speakable(q["text"])
             check(got[1][1] == text, f"question {n}: text {got[1][1]!r}, want {text!r}")
             if q["picture"]:
-                check(got[2][1].startswith("График функции y = 2/x"), f"graph text {got[2][1]!r}")
+                check(got[2][1].startswith("График функции y = 2 \u00f7 x"), f"graph text {got[2][1]!r}")
             group = group_of(frame)
             check(group.name.startswith(f"Вопрос номер {n}. {text}"),
                   f"question {n}: the answers' group is named {group.name!r}")
@@ -403,8 +404,8 @@ def inner(program, bank_file, pid_file):
         names = [g[1] for g in got]
         score = str(expected.count(right))
         want = (["Результаты теста", "номер вопрса", "вы ответили"]
-                + [f"Вопрос {i + 1}: {v}" for i, v in enumerate(expected)]
-                + [f"Правильных ответов: {score}", "Выход"])
+                + [f"Вопрос {i + 1}, {v}" for i, v in enumerate(expected)]
+                + [f"Правильных ответов, {score}", "Выход"])
         check(names == want, f"results read {names}, want {want}")
         # The probe above does see verdicts once there are some to see.
         check(len(verdict_reachable()) == 5, f"verdicts by path: {verdict_reachable()}")

@@ -82,8 +82,11 @@ TEST(Speakable, SaysWhatATeacherReadsAloud) {
         {"Вопрос №3", "Вопрос номер 3"},
         {"-5", "\u22125"},
         {"x = - 2 ", "x = \u2212 2"},
-        {"Функция y =  - 3 / x   является", "Функция y = \u2212 3 / x является"},
-        {"1/5", "1/5"},
+        {"Функция y =  - 3 / x   является", "Функция y = \u2212 3 \u00f7 x является"},
+        {"1/5", "1 \u00f7 5"},
+        {"у = 5 / x", "у = 5 \u00f7 x"},
+        {"Тест \"График функции у=k/х\"", "Тест График функции у=k \u00f7 х"},
+        {"a /", "a /"}, // no term after it: no division
         {"(-1)", "(\u22121)"},
         {"во-первых, 2-й", "во-первых, 2-й"}, // a hyphen inside a word stays
         {"", ""},
@@ -97,10 +100,10 @@ TEST_F(Accessibility, EachWindowReadsInLayoutOrderAsADialog) {
     p.start();
     QAccessibleInterface *welcome = QAccessible::queryAccessibleInterface(&p.frmWelcome());
     EXPECT_EQ(welcome->role(), R::Dialog);
-    EXPECT_EQ(name(welcome), "График функции y=k/x");
+    EXPECT_EQ(name(welcome), "График функции y=k \u00f7 x");
     EXPECT_EQ(children(p.frmWelcome()),
               (std::vector<Node>{
-                  {R::StaticText, "Тест \"График функции у=k/х\""},
+                  {R::StaticText, "Тест График функции у=k \u00f7 х"},
                   {R::StaticText, "Тест состоит из 5 вопросов."},
                   {R::StaticText,
                    spoken(Controls(p.frmWelcome()).label(u"Label3").caption().toStdString())},
@@ -110,7 +113,8 @@ TEST_F(Accessibility, EachWindowReadsInLayoutOrderAsADialog) {
     FrmTest &t = p.frmTest();
     QAccessibleInterface *form = QAccessible::queryAccessibleInterface(&t);
     EXPECT_EQ(form->role(), R::Dialog);
-    const std::string graph = "График функции y = 2/x: гипербола в первой и третьей четвертях";
+    const std::string graph =
+        "График функции y = 2 \u00f7 x, гипербола в первой и третьей четвертях";
     for (int n = 1; n <= 5; ++n) {
         SCOPED_TRACE(n);
         const Question &q = question(n);
@@ -135,11 +139,9 @@ TEST_F(Accessibility, EachWindowReadsInLayoutOrderAsADialog) {
         QAccessibleInterface *first = QAccessible::queryAccessibleInterface(&Controls(t).answer(0));
         EXPECT_EQ(first->parent(), group);
         EXPECT_EQ(first->text(QAccessible::Description), QString());
-        // The number and the question are the group's labels, so a screen reader does not
+        // The number and the question are labels for the group, so a screen reader does not
         // read them again on their own.
-        const auto labels = group->relations(QAccessible::Label);
-        ASSERT_GE(labels.size(), 2);
-        EXPECT_EQ(name(labels[0].first), number);
+        EXPECT_TRUE(group->relations().isEmpty()) << "no label said before its name";
         const auto labelFor = form->child(0)->relations(QAccessible::Labelled);
         ASSERT_EQ(labelFor.size(), 1);
         EXPECT_EQ(labelFor[0].first, group);
@@ -154,8 +156,8 @@ TEST_F(Accessibility, EachWindowReadsInLayoutOrderAsADialog) {
                            {R::StaticText, "номер вопрса"},
                            {R::StaticText, "вы ответили"}};
     for (int i = 1; i <= 5; ++i)
-        want.push_back({R::StaticText, "Вопрос " + std::to_string(i) + ": неверно"});
-    want.push_back({R::StaticText, "Правильных ответов: 0"});
+        want.push_back({R::StaticText, "Вопрос " + std::to_string(i) + ", неверно"});
+    want.push_back({R::StaticText, "Правильных ответов, 0"});
     want.push_back({R::Button, "Выход"});
     EXPECT_EQ(children(r), want);
     Controls(r).button(u"Command2").click();
