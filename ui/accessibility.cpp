@@ -324,9 +324,10 @@ public:
     [[nodiscard]] QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name)
             return {};
-        if (const auto *label = dynamic_cast<const Label *>(&item_))
-            return owner_.nameOf(&item_, label->caption());
-        return owner_.nameOf(&item_, owner_.alternative(item_));
+        // A picture shows no text: its text alternative stands in.
+        if (item_.accessibleRole() == QAccessible::Graphic)
+            return owner_.nameOf(&item_, owner_.alternative(item_));
+        return owner_.nameOf(&item_, item_.shownText());
     }
     void setText(QAccessible::Text, const QString &) override {}
 

@@ -107,6 +107,8 @@ public:
     virtual void paint(QPainter &p) const = 0;
     // What the item is to assistive technology; NoRole: nothing to read (lines, shapes).
     [[nodiscard]] virtual QAccessible::Role accessibleRole() const { return QAccessible::NoRole; }
+    // The text it shows, if any.
+    [[nodiscard]] virtual QString shownText() const { return {}; }
 
 protected:
     // Repaints what the item covered before a change and what it covers now.
@@ -142,6 +144,7 @@ public:
     [[nodiscard]] QAccessible::Role accessibleRole() const override {
         return QAccessible::StaticText;
     }
+    [[nodiscard]] QString shownText() const override { return d_.caption; }
 
 private:
     LabelDesign d_;
