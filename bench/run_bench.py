@@ -16,6 +16,7 @@ import os
 import platform
 import select
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -25,6 +26,7 @@ import time
 SUBJECTS = [
     # key, label, target
     ("quiz", "(a) hyperbola-quiz, exec to welcome window's first frame"),
+    ("quiz_bus", "(a2) the same with a session bus: it connects to the accessibility bus"),
     ("qt", "(b) bare Qt 6 Widgets window, one label"),
     ("tk", "(c) python3 tkinter window, one label"),
     ("xlib", "(d) raw Xlib window, one string"),
@@ -63,6 +65,69 @@ def start_xvfb(workdir):
         proc.kill()
         raise BenchError("Xvfb gave no display number")
     return proc, ":" + number.decode().strip()
+
+
+def start_session_bus(workdir):
+    """A private D-Bus session bus with the accessibility bus running on it, as a desktop
+    session has (Qt talks to the accessibility bus only if it is already there); returns
+    ([processes], address). Without DISPLAY, so the launcher leaves the X server's root
+    window alone and the subjects without a session bus stay as they were."""
+    read_fd, write_fd = os.pipe()
+    log = open(os.path.join(workdir, "dbus.log"), "w")
+    proc = subprocess.Popen(
+        ["dbus-daemon", "--session", "--nofork", f"--print-address={write_fd}"],
+        pass_fds=[write_fd], stdout=log, stderr=log, stdin=subprocess.DEVNULL)
+    os.close(write_fd)
+    with os.fdopen(read_fd) as f:
+        address = f.readline().strip()
+    if not address:
+        proc.kill()
+        raise BenchError("dbus-daemon gave no address")
+    env = {k: v for k, v in os.environ.items() if not k.startswith(("DISPLAY", "DBUS_"))}
+    env["DBUS_SESSION_BUS_ADDRESS"] = address
+    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                env=env, stdout=log, stderr=log, stdin=subprocess.DEVNULL)
+    deadline = time.monotonic() + 30
+    while True:
+        owned = subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+             "string:org.a11y.Bus"], env=env, capture_output=True, text=True).stdout
+        if "boolean true" in owned:
+            break
+        if time.monotonic() > deadline or launcher.poll() is not None:
+            stop_session_bus([launcher, proc])
+            raise BenchError("the accessibility bus did not start")
+        time.sleep(0.05)
+    return [launcher, proc], address
+
+
+def descendants(pid):
+    found = []
+    for p in os.listdir("/proc"):
+        if p.isdigit():
+            try:
+                with open(f"/proc/{p}/stat") as f:
+                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
+            except (OSError, IndexError, ValueError):
+                continue
+            if parent == pid:
+                found += [int(p)] + descendants(int(p))
+    return found
+
+
+def stop_session_bus(procs):
+    for proc in procs:
+        for pid in reversed(descendants(proc.pid)):
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        proc.terminate()
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
 
 
 def child_env(display, runtime_dir):
@@ -110,23 +175,26 @@ def run_once(argv, env, err_path):
     return (int(report["frame_ns"]) - t0) / 1e6, report, usage.ru_maxrss
 
 
-def startup(args, env, workdir):
+def startup(args, env, workdir, bus_address):
     argvs = {
         "quiz": [args.quiz_start],
+        "quiz_bus": [args.quiz_start],
         "qt": [args.bare_qt],
         "tk": ["/usr/bin/python3", args.bare_tk],
         "xlib": [args.bare_xlib],
     }
+    envs = {k: env for k in argvs}
+    envs["quiz_bus"] = dict(env, DBUS_SESSION_BUS_ADDRESS=bus_address)
     keys = [k for k, _ in SUBJECTS]
     results = {k: [] for k in keys}
     for _ in range(args.warmup):
         for k in keys:
-            run_once(argvs[k], env, os.path.join(workdir, k + ".err"))
+            run_once(argvs[k], envs[k], os.path.join(workdir, k + ".err"))
     for round_no in range(args.pairs):
         order = keys if round_no % 2 == 0 else list(reversed(keys))
         for k in order:
-            ms, report, maxrss = run_once(argvs[k], env, os.path.join(workdir, k + ".err"))
-            if k == "quiz" and (report.get("test_window") != "0"
+            ms, report, maxrss = run_once(argvs[k], envs[k], os.path.join(workdir, k + ".err"))
+            if k.startswith("quiz") and (report.get("test_window") != "0"
                                 or report.get("results_window") != "0"):
                 raise BenchError("hyperbola-quiz made more than the welcome window before "
                                  f"its first frame: {report}")
@@ -220,6 +288,11 @@ def print_startup(results, pairs):
     print(f"(a) / (b) round by round, each pair run back to back: median {q[1]:.2f}, "
           f"quartiles {q[0]:.2f}–{q[2]:.2f}.")
     print()
+    bus = sorted(a[0] / b[0] for a, b in zip(results["quiz_bus"], results["quiz"]))
+    q = statistics.quantiles(bus, n=4) if len(bus) >= 2 else [bus[0]] * 3
+    print(f"(a2) / (a) round by round, the cost of talking to the accessibility bus at start: "
+          f"median {q[1]:.2f}, quartiles {q[0]:.2f}–{q[2]:.2f}.")
+    print()
     print("Peak RSS is the subject's own VmHWM at its first frame; private is RssAnon (heap and "
           "other anonymous memory), the rest is shared library and font file pages. wait4's "
           "ru_maxrss also counts the pages the child had before its exec (the driver's), so it "
@@ -312,14 +385,16 @@ def main():
     workdir = tempfile.mkdtemp(prefix="quiz-bench-")
     os.chmod(workdir, 0o700)
     xvfb = None
+    bus = None
     try:
         xvfb, display = start_xvfb(workdir)
         env = child_env(display, workdir)
+        bus, bus_address = start_session_bus(workdir)
         print(f"Machine: {machine()}")
         print()
         med, rss, runs, cold = None, None, {}, {}
         if args.only != "windows":
-            results = startup(args, env, workdir)
+            results = startup(args, env, workdir, bus_address)
             med, rss = print_startup(results, args.pairs)
         if args.only != "startup":
             runs = windows_bench(args, workdir)
@@ -329,6 +404,8 @@ def main():
         if args.quick:
             print("(quick mode: numbers are not meaningful)")
     finally:
+        if bus is not None:
+            stop_session_bus(bus)
         if xvfb is not None:
             xvfb.terminate()
             try:
