@@ -246,6 +246,7 @@ int coldRun() {
 
 int main(int argc, char **argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    declineDesktopSettings(); // as the program starts: no desktop theme plugin to measure
     QApplication app(argc, argv);
     initPlatform(app);
     if (argc == 2 && std::strcmp(argv[1], "--cold") == 0)

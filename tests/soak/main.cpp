@@ -95,6 +95,7 @@ void printLog(const std::vector<std::string> &log) {
 int main(int argc, char **argv) {
     // Offscreen, on a desktop-sized screen, so every window lies wholly on it.
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUIZ_SOAK_SCREEN);
+    quiz::ui::declineDesktopSettings(); // as the program starts
     QApplication app(argc, argv);
     quiz::ui::initPlatform(app);
     const Options o = parse(argc, argv);
