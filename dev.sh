@@ -11,6 +11,10 @@
 #                   (QUIZ_MAINTAINER='Name <address>' and QUIZ_HOMEPAGE=URL/ from the environment
 #                   the first time, then kept)
 #   ./dev.sh bench  install what is missing, build the benchmarks optimised, print their table
+#   ./dev.sh test-on bookworm|trixie
+#                   run `./dev.sh test` from a clean clone of HEAD inside a fresh minimal root of
+#                   that Debian release, as a new machine would (root only; the bootstrapped
+#                   root is kept in build/roots/ for a day)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -19,13 +23,18 @@ packages_file=packaging/debian-packages.txt
 die() { echo "dev.sh: $*" >&2; exit 1; }
 
 install_deps() {
+    local pkgs
+    mapfile -t pkgs < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$packages_file")
+    install_packages "${pkgs[@]}"
+}
+
+install_packages() { # PACKAGE...
     local missing=() pkg
-    while read -r pkg; do
-        [ -n "$pkg" ] || continue
+    for pkg in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$pkg")
         fi
-    done < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$packages_file")
+    done
     [ ${#missing[@]} -eq 0 ] && return 0
 
     echo "dev.sh: installing ${missing[*]}"
@@ -92,8 +101,35 @@ bench)
 deps)
     install_deps
     ;;
+test-on)
+    release=${2:-}
+    case $release in
+    bookworm | trixie) ;;
+    *) die "usage: ./dev.sh test-on bookworm|trixie" ;;
+    esac
+    [ "$(id -u)" -eq 0 ] || die "test-on needs root: it bootstraps, mounts and enters a root"
+    install_packages debootstrap git
+    [ -z "$(git status --porcelain --untracked-files=no)" ] ||
+        echo "dev.sh: uncommitted changes are not tried; test-on takes HEAD" >&2
+    # shellcheck source=tools/debian-root.bash
+    . tools/debian-root.bash
+    trap root_release_all EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    trap 'exit 129' HUP
+    root_fresh "$release" "$PWD/build/roots"
+    root_mount "$root_dir"
+    git clone -q --no-hardlinks "$PWD" "$root_dir/root/hyperbola-quiz"
+    git -C "$root_dir/root/hyperbola-quiz" remote remove origin
+    echo "dev.sh: ./dev.sh test on a fresh $release root ($root_dir)"
+    # In the background, so that a signal to this script is handled at once.
+    chroot "$root_dir" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        bash -c 'cd /root/hyperbola-quiz && exec ./dev.sh test' </dev/null &
+    wait $!
+    ;;
 *)
-    echo "usage: ./dev.sh run | test | soak [SEED] | deb | bench | deps" >&2
+    echo "usage: ./dev.sh run | test | soak [SEED] | deb | bench | deps | test-on RELEASE" >&2
     exit 2
     ;;
 esac
