@@ -18,8 +18,15 @@ deb=$(ls "$out"/deb/*.deb)
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = hyperbola-quiz ] || fail "Package is '$(field Package)'"
-# Not a native package: the upstream version and a Debian revision.
-[[ "$(field Version)" == "$version"-[0-9]* ]] || fail "Version is '$(field Version)'"
+# Not a native package: the upstream version and a Debian revision, which names the Debian
+# release the package was built for and alone serves (1.0.0-1~deb12).
+release=$(. /etc/os-release && echo "${ID:-}:${VERSION_ID:-}")
+case $release in
+debian:[0-9]*) revision="[0-9]*~deb${release#debian:}" ;;
+*) revision="[0-9]*" ;;
+esac
+# shellcheck disable=SC2053
+[[ "$(field Version)" == "$version"-$revision ]] || fail "Version is '$(field Version)'"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
 [ "$(field Section)" = education ] || fail "Section is '$(field Section)'"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
@@ -27,12 +34,23 @@ field() { dpkg-deb -f "$deb" "$1"; }
 ar t "$deb" | grep -qx 'data.tar.xz' || fail "data is not xz-compressed: $(ar t "$deb" | tr '\n' ' ')"
 [ -n "$(field Description)" ] || fail "no Description"
 
-# Depends, by package name: the linked Qt libraries come from dpkg-shlibdeps; the
-# fonts are loaded at run time, so they must be named by hand. The X11 platform plugin and the
-# input methods come with libqt6gui6; qt6-qpa-plugins holds nothing the program loads.
+# Depends, by package name. Every library the program links is named by the package that holds
+# it on this release (libqt6core6 on Debian 12, libqt6core6t64 on 13): dpkg-shlibdeps' work.
+# The fonts are loaded at run time, so they must be named by hand. The X11 platform plugin and
+# the input methods come with libqt6gui6; qt6-qpa-plugins holds nothing the program loads.
 depends=$(field Depends | tr ',' '\n' | sed -e 's/(.*)//' -e 's/[[:space:]]//g')
-for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 \
-    fonts-liberation2 fonts-dejavu-core; do
+rm -rf "$out/root-deb"
+dpkg-deb -x "$deb" "$out/root-deb"
+program=$out/root-deb/usr/bin/hyperbola-quiz
+linked=$(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')
+[ -n "$linked" ] || fail "the program links no shared library"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for soname in $linked; do
+    owner=$(dpkg -S "*/$multiarch/$soname" 2>/dev/null | sed -n '1s/[:,].*//p')
+    [ -n "$owner" ] || { fail "no installed package holds $soname"; continue; }
+    grep -qx "$owner" <<<"$depends" || fail "Depends lacks $owner (for $soname): $(field Depends)"
+done
+for pkg in fonts-liberation2 fonts-dejavu-core; do
     grep -qx "$pkg" <<<"$depends" || fail "Depends lacks $pkg: $(field Depends)"
 done
 grep -qx qt6-qpa-plugins <<<"$depends" && fail "Depends names qt6-qpa-plugins: $(field Depends)"
@@ -49,9 +67,7 @@ grep -q '^-rwxr-xr-x .* \./usr/bin/hyperbola-quiz$' <<<"$listing" ||
     fail "usr/bin/hyperbola-quiz is not a 0755 file"
 
 # A package carries no debugging sections.
-rm -rf "$out/root-deb"
-dpkg-deb -x "$deb" "$out/root-deb"
-file "$out/root-deb/usr/bin/hyperbola-quiz" | grep -q ', stripped' || fail "the program is not stripped"
+file "$program" | grep -q ', stripped' || fail "the program is not stripped"
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes; Depends: $(field Depends)"

@@ -80,6 +80,12 @@ done
 # No made-up address: the homepage and the screenshots only when a homepage was configured.
 grep -q 'example\.\(org\|com\|net\)' "$metainfo" "$desktop" && fail "an example address ships"
 grep -q '<summary xml:lang="ru">' "$metainfo" || fail "no Russian summary"
+# The developer is named in the form this release's AppStream reads (the validator above
+# reports the other form): <developer_name> before AppStream 1.0, <developer><name> since.
+developer=$(tr -d '\n' <"$metainfo" |
+    sed -n -e 's|.*<developer_name>\([^<]*\)</developer_name>.*|\1|p' \
+        -e 's|.*<developer[ >].*<name>\([^<]*\)</name>.*</developer>.*|\1|p')
+[ -n "$developer" ] || fail "the metainfo names no developer"
 shots=$(values image || true)
 if [ -z "$homepage" ]; then
     grep -q '<url' "$metainfo" && fail "a homepage without one configured"
