@@ -201,6 +201,10 @@ class Desk:
             "LANG": "C.UTF-8",
             "LC_ALL": "C.UTF-8",
         }
+        # A sanitized build's settings, and its leak suppressions, reach the program too.
+        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                self.env[name] = os.environ[name]
         try:
             self._start_xvfb()
             self._start_fluxbox()
