@@ -143,6 +143,11 @@ def child_env(display, runtime_dir):
     return env
 
 
+# A GNOME-like session as a student's desktop has it: the session bus, the desktop's name
+# (which makes Qt look for the GTK 3 platform theme) and a dark GTK theme.
+SESSION = {"XDG_CURRENT_DESKTOP": "GNOME", "XDG_SESSION_DESKTOP": "gnome",
+           "XDG_SESSION_TYPE": "x11", "GTK_THEME": "Adwaita:dark"}
+
 def run_once(argv, env, err_path):
     """One start: returns (ms to first frame, report words as a dict, wait4 ru_maxrss KiB)."""
     read_fd, write_fd = os.pipe()
@@ -175,7 +180,7 @@ def run_once(argv, env, err_path):
     return (int(report["frame_ns"]) - t0) / 1e6, report, usage.ru_maxrss
 
 
-def startup(args, env, workdir, bus_address):
+def startup(args, env, workdir, bus_address, keys=None, pairs=None):
     argvs = {
         "quiz": [args.quiz_start],
         "quiz_bus": [args.quiz_start],
@@ -185,12 +190,12 @@ def startup(args, env, workdir, bus_address):
     }
     envs = {k: env for k in argvs}
     envs["quiz_bus"] = dict(env, DBUS_SESSION_BUS_ADDRESS=bus_address)
-    keys = [k for k, _ in SUBJECTS]
+    keys = keys or [k for k, _ in SUBJECTS]
     results = {k: [] for k in keys}
     for _ in range(args.warmup):
         for k in keys:
             run_once(argvs[k], envs[k], os.path.join(workdir, k + ".err"))
-    for round_no in range(args.pairs):
+    for round_no in range(pairs or args.pairs):
         order = keys if round_no % 2 == 0 else list(reversed(keys))
         for k in order:
             ms, report, maxrss = run_once(argvs[k], envs[k], os.path.join(workdir, k + ".err"))
@@ -199,7 +204,8 @@ def startup(args, env, workdir, bus_address):
                 raise BenchError("hyperbola-quiz made more than the welcome window before "
                                  f"its first frame: {report}")
             results[k].append((ms, int(report["peak_rss_kib"]), int(report["anon_kib"]),
-                               maxrss))
+                               maxrss, int(report.get("libraries", 0)),
+                               int(report.get("gtk_theme", 0))))
     return results
 
 
@@ -301,6 +307,36 @@ def print_startup(results, pairs):
     return med, rss
 
 
+def print_session(results, pairs):
+    def med_of(k, i):
+        return statistics.median(r[i] for r in results[k])
+
+    med = {k: med_of(k, 0) for k in results}
+    rss = {k: med_of(k, 1) / 1024 for k in results}
+    print(f"Start-up on a GNOME-like session (session bus, XDG_CURRENT_DESKTOP=GNOME, "
+          f"GTK_THEME=Adwaita:dark), exec to first frame ({pairs} rounds, order alternating)")
+    print()
+    print("| subject | median ms | min–max ms | × (b) | peak RSS MiB | × (b) "
+          "| of it private MiB | shared objects | GTK 3 theme loaded |")
+    print("|---|---|---|---|---|---|---|---|---|")
+    for k, label in SUBJECTS:
+        if k not in results:
+            continue
+        times = [r[0] for r in results[k]]
+        gtk = sum(r[5] for r in results[k])
+        print(f"| {label} | {fmt_ms(med[k])} | {fmt_ms(min(times))}–{fmt_ms(max(times))} "
+              f"| {med[k] / med['qt']:.2f} | {rss[k]:.1f} | {rss[k] / rss['qt']:.2f} "
+              f"| {med_of(k, 2) / 1024:.1f} | {med_of(k, 4):.0f} "
+              f"| {'every round' if gtk == len(times) else 'never' if gtk == 0 else f'{gtk} of {len(times)}'} |")
+    print()
+    paired = sorted(a[0] / b[0] for a, b in zip(results["quiz"], results["qt"]))
+    q = statistics.quantiles(paired, n=4) if len(paired) >= 2 else [paired[0]] * 3
+    print(f"(a) / (b) round by round on the session: median {q[1]:.2f}, "
+          f"quartiles {q[0]:.2f}–{q[2]:.2f}.")
+    print()
+    return med, rss
+
+
 def print_windows(runs, cold):
     if runs:
         print("In-process, offscreen platform (Google Benchmark, wall time per iteration; "
@@ -329,16 +365,23 @@ def verdict(ok):
     return "met" if ok else "MISSED"
 
 
-def print_targets(med, rss, runs, cold):
+def print_targets(med, rss, runs, cold, session=None):
     print("Targets")
     print()
     if med:
         r_t = med["quiz"] / med["qt"]
         r_m = rss["quiz"] / rss["qt"]
         r_tk = rss["quiz"] / rss["tk"]
-        print(f"- start-up ≤ 1.05 × (b): {r_t:.2f} × — {verdict(r_t <= 1.05)}")
+        print(f"- start-up ≤ 1.0 × (b) with no desktop: {r_t:.2f} × — {verdict(r_t <= 1.0)}")
         print(f"- peak RSS ≤ 1.05 × (b): {r_m:.2f} × — {verdict(r_m <= 1.05)}")
         print(f"- peak RSS ≤ 0.5 × (c): {r_tk:.2f} × — {verdict(r_tk <= 0.5)}")
+    if session:
+        s_med, s_rss = session
+        r_s = s_med["quiz"] / s_med["qt"]
+        print(f"- start-up on the GNOME-like session ≤ 0.5 × (b) there: {r_s:.2f} × — "
+              f"{verdict(r_s <= 0.5)}")
+        print(f"- peak RSS on the GNOME-like session ≤ 30 MiB: {s_rss['quiz']:.1f} MiB — "
+              f"{verdict(s_rss['quiz'] <= 30)}")
 
     def med_of(prefix):
         vals = [statistics.median(t) for n, t in runs.items() if n.startswith(prefix)]
@@ -373,7 +416,7 @@ def main():
     p.add_argument("--bare-tk", required=True)
     p.add_argument("--windows", required=True)
     p.add_argument("--pairs", type=int, default=None, help="start-up rounds (default 100)")
-    p.add_argument("--only", choices=["startup", "windows"], help="run one half")
+    p.add_argument("--only", choices=["startup", "session", "windows"], help="run one part")
     p.add_argument("--quick", action="store_true",
                    help="3 rounds, one short repetition: only checks that everything runs")
     args = p.parse_args()
@@ -392,15 +435,22 @@ def main():
         bus, bus_address = start_session_bus(workdir)
         print(f"Machine: {machine()}")
         print()
-        med, rss, runs, cold = None, None, {}, {}
-        if args.only != "windows":
+        med, rss, runs, cold, session = None, None, {}, {}, None
+        if args.only in (None, "startup"):
             results = startup(args, env, workdir, bus_address)
             med, rss = print_startup(results, args.pairs)
-        if args.only != "startup":
+        if args.only in (None, "session"):
+            session_env = dict(env, DBUS_SESSION_BUS_ADDRESS=bus_address, **SESSION)
+            results = startup(args, session_env, workdir, bus_address, keys=["quiz", "qt"])
+            session = print_session(results, args.pairs)
+            if not args.quick and not any(r[5] for r in results["qt"]):
+                raise BenchError("the bare Qt window never loaded the GTK 3 platform theme: "
+                                 "is qt6-gtk-platformtheme installed?")
+        if args.only in (None, "windows"):
             runs = windows_bench(args, workdir)
             cold = cold_runs(args, workdir)
             print_windows(runs, cold)
-        print_targets(med, rss, runs, cold)
+        print_targets(med, rss, runs, cold, session)
         if args.quick:
             print("(quick mode: numbers are not meaningful)")
     finally:
