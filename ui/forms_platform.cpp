@@ -683,8 +683,9 @@ void Form::paintEvent(QPaintEvent *event) {
 
 void Form::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    if (width() < minimumWidth() || height() < minimumHeight())
-        resize(size().expandedTo(minimumSize()));
+    const QSize allowed = size().expandedTo(minimumSize()).boundedTo(maximumSize());
+    if (size() != allowed)
+        resize(allowed);
 }
 
 void Form::closeEvent(QCloseEvent *event) {

@@ -305,8 +305,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    // Some window managers (fluxbox, icewm) pass on a request to shrink a window below its
-    // minimum size; the window then asks to be put back at its minimum.
+    // Some window managers pass on a request to shrink a window below its minimum size
+    // (fluxbox, icewm) or maximise a fixed-size one (fluxbox); the window then asks to be put
+    // back within its limits.
     void resizeEvent(QResizeEvent *event) override;
 
 private:
