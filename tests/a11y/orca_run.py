@@ -473,9 +473,15 @@ def inner(mode, program, bank_file, tmp, pid_file):
                    + [f"Вопрос {i + 1}, {v}" for i, v in enumerate(expected)] + ["Выход"])
         said = speech.wait("the results", m, *phrases)
         print("results:", said.strip(), flush=True)
-        m = speech.mark()
-        key("Return")
-        status = proc.wait(TIMEOUT)
+        # Exit ends the program on the key's press. Qt's bridge keeps a copy of each key event
+        # it hands to the screen reader until the reader answers: a release sent while the
+        # program ends stays in it, a leak of Qt's the asan build would report. The key is
+        # let go once the program is gone.
+        subprocess.run(["xdotool", "keydown", "Return"], check=True, capture_output=True)
+        try:
+            status = proc.wait(TIMEOUT)
+        finally:
+            subprocess.run(["xdotool", "keyup", "Return"], capture_output=True)
         check(status == 0, f"program ended with status {status}")
     except AssertionError as error:
         failures.append(str(error))
@@ -493,6 +499,17 @@ def inner(mode, program, bank_file, tmp, pid_file):
         if orca:
             stop(orca.pid, hard=True)  # idle, it ignores SIGTERM
         # What the buses started on demand (the registry, module helpers) goes by id too.
+        try:
+            # The registry is started by the accessibility bus and leaves it: ask for its id.
+            address = session.call_sync(
+                "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+            a11y = Gio.DBusConnection.new_for_address_sync(
+                address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+                | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+            note(bus_pid(a11y, "org.a11y.atspi.Registry"))
+        except GLib.Error:
+            pass
         try:
             daemon = bus_pid(session, "org.freedesktop.DBus")
             for p in [daemon] + list(started):
