@@ -4,14 +4,15 @@
 
 # One entry point for every set-up step, so a fresh Debian 12 machine needs nothing by hand.
 #   ./dev.sh run    install what is missing, build, start the program
-#   ./dev.sh test   install what is missing, build, run every test, then all again under ASan,
-#                   then the benchmarks once, briefly
+#   ./dev.sh test [CTEST-ARGS]
+#                   install what is missing, build, run every test, then all again under ASan,
+#                   then the benchmarks once, briefly (ctest's arguments, e.g. -LE LABEL, for both)
 #   ./dev.sh soak   install what is missing, build, play the full random soak in both builds
 #   ./dev.sh deb    install what is missing, build as shipped, pack build/release/deb/*.deb
 #                   (QUIZ_MAINTAINER='Name <address>' and QUIZ_HOMEPAGE=URL/ from the environment
 #                   the first time, then kept)
 #   ./dev.sh bench  install what is missing, build the benchmarks optimised, print their table
-#   ./dev.sh test-on bookworm|trixie
+#   ./dev.sh test-on bookworm|trixie [CTEST-ARGS]
 #                   run `./dev.sh test` from a clean clone of HEAD inside a fresh minimal root of
 #                   that Debian release, as a new machine would (root only; the bootstrapped
 #                   root is kept in build/roots/ for a day)
@@ -62,10 +63,10 @@ run)
 test)
     install_deps
     build dev
-    ctest --preset dev
+    ctest --preset dev "${@:2}"
     # Every test once more with AddressSanitizer and UBSan (LeakSanitizer on).
     build asan
-    ctest --preset asan
+    ctest --preset asan "${@:2}"
     # The benchmarks are built in their own preset only; they must keep building and running.
     build bench
     cmake --build --preset bench --target bench_smoke
@@ -125,7 +126,7 @@ test-on)
     # In the background, so that a signal to this script is handled at once.
     chroot "$root_dir" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        bash -c 'cd /root/hyperbola-quiz && exec ./dev.sh test' </dev/null &
+        bash -c 'cd /root/hyperbola-quiz && exec ./dev.sh test "$@"' test-on "${@:3}" </dev/null &
     wait $!
     ;;
 *)
