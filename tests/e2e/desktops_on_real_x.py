@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """The built program on the desktops students meet: a dark GNOME session, a dark KDE colour
-scheme, a screen scaled to 125 %, and a window manager asked to shrink the windows.
+scheme with a style override, a screen scaled to 125 %, and a window manager asked to shrink
+the windows.
 
 usage: desktops_on_real_x.py PROGRAM OUTPUT_FOLDER [SCENARIO...]
 
@@ -116,11 +117,13 @@ def dark_kde_scheme(desk, program, logs):
     with tempfile.TemporaryDirectory() as config:
         with open(os.path.join(config, "kdeglobals"), "w") as f:
             f.write(KDEGLOBALS)
+        # A style asked for as well, as a desktop's Qt settings may.
         kde = {"XDG_CURRENT_DESKTOP": "KDE", "KDE_FULL_SESSION": "true",
-               "KDE_SESSION_VERSION": "5", "XDG_CONFIG_HOME": config}
+               "KDE_SESSION_VERSION": "5", "XDG_CONFIG_HOME": config,
+               "QT_STYLE_OVERRIDE": "Windows"}
         plain = welcome_pixels(desk, program, logs, "kde-plain")
         dark = welcome_pixels(desk, program, logs, "kde-dark", env=kde)
-    assert dark.rgb == plain.rgb, "the welcome window follows a dark KDE colour scheme"
+    assert dark.rgb == plain.rgb, "the welcome window follows a dark KDE colour scheme or style"
 
 
 def scaled_125(desk, program, logs):
