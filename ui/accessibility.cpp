@@ -396,7 +396,9 @@ public:
             r = r.united(c->rect());
         return r;
     }
-    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Grouping; }
+    // A form, not a panel: a screen reader takes a panel's name for the label of every
+    // radio button in it and, with no member-of relation (Qt has none), says it at each move.
+    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Form; }
     [[nodiscard]] QAccessible::State state() const override {
         QAccessible::State s;
         s.invisible = !owner_.form().isVisible();
