@@ -311,6 +311,34 @@ bool cueKey(const QEvent *event) {
 // Above zero while a control handles one of those keys: a window it shows starts with cues.
 int g_cueKeyDepth = 0;
 
+// X sends a held key as release and press pairs that share one time stamp. Qt marks most of
+// them as repeats, but not a pair whose press it has not read yet when it reads the release:
+// that release clicks, and its press lands on the control that has the focus next, the first
+// answer of a new question. No hand presses a key on another control in the millisecond it let
+// go of it, so such a press is the key still held, and is dropped with the repeats after it.
+bool heldSpace(const QWidget &control, const QEvent *event) {
+    static quint64 lastRelease = 0;
+    static const QWidget *releasedOn = nullptr;
+    static bool held = false;
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Space)
+        return false;
+    if (event->type() == QEvent::KeyRelease) {
+        if (key->isAutoRepeat())
+            return held;
+        const bool wasHeld = held;
+        held = false;
+        lastRelease = key->timestamp();
+        releasedOn = &control;
+        return wasHeld;
+    }
+    if (!key->isAutoRepeat())
+        held = key->timestamp() != 0 && key->timestamp() == lastRelease && releasedOn != &control;
+    return held;
+}
+
 // Marks the control's window as worked by keys for as long as the event is handled.
 class CueKeyScope {
 public:
@@ -367,11 +395,23 @@ void drawAnswerCircle(QPainter &p, QRect box, bool chosen, bool pressed) {
 void drawFocusFrame(QPainter &p, const QWidget &w, QRect frame) {
     if (!w.hasFocus() || !cuesShown(w))
         return;
-    QPen pen(w.palette().color(QPalette::WindowText), 1);
+    // Dots of whole device pixels: a one-pixel dash pattern at a fractional scale blurs into
+    // a solid line.
+    const qreal dpr = w.devicePixelRatioF();
+    const int dot = std::max(1, qRound(dpr));
+    const QRect device(qRound(frame.x() * dpr), qRound(frame.y() * dpr),
+                       qRound(frame.width() * dpr), qRound(frame.height() * dpr));
+    p.save();
+    p.resetTransform();
+    p.scale(1 / dpr, 1 / dpr);
+    QPen pen(w.palette().color(QPalette::WindowText), dot);
     pen.setDashPattern({1.0, 1.0});
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(frame).adjusted(0.5, 0.5, -0.5, -0.5));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const qreal half = dot / 2.0;
+    p.drawRect(QRectF(device).adjusted(half, half, -half, -half));
+    p.restore();
 }
 } // namespace
 
@@ -392,6 +432,10 @@ PushButton::PushButton(Form &form, const QString &name, QRect rect, const QStrin
 
 bool PushButton::event(QEvent *event) {
     const CueKeyScope scope(*this, event);
+    if (heldSpace(*this, event)) {
+        event->accept();
+        return true;
+    }
     return QPushButton::event(event);
 }
 
@@ -432,6 +476,10 @@ AnswerButton::AnswerButton(Form &form, const QString &name, QRect rect, const QF
 
 bool AnswerButton::event(QEvent *event) {
     const CueKeyScope scope(*this, event);
+    if (heldSpace(*this, event)) {
+        event->accept();
+        return true;
+    }
     return QRadioButton::event(event);
 }
 
@@ -584,10 +632,12 @@ void Form::showForm() {
     if (!placed_) {
         placed_ = true;
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            // Client area centred; QRect::center() would be a pixel off.
+            // Client area centred; QRect::center() would be a pixel off. A window larger than
+            // a scaled screen keeps its top left on it, where the question and the advance
+            // button are, rather than losing them off the left edge.
             const QRect g = screen->geometry();
-            setGeometry(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2,
-                        width(), height());
+            setGeometry(std::max(g.x(), g.x() + (g.width() - width()) / 2),
+                        std::max(g.y(), g.y() + (g.height() - height()) / 2), width(), height());
         }
         // On a scaled screen Qt 6.4 writes a base size of -1 (or -2) into the size hints of a
         // window placed before its first show, and fluxbox then makes it 65535 pixels square.

@@ -202,6 +202,28 @@ TEST(FormsPlatform, SlotCreatesOnFirstUseRaisesLoadOnceAndCentres) {
     slot().hideForm();
 }
 
+// On a screen too small for a window, as a scaled screen is for the test window, its top
+// left stays on the screen (the question and the advance button are there); along an axis
+// where it fits it is still centred.
+TEST(FormsPlatform, AWindowLargerThanTheScreenKeepsItsTopLeftOnIt) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    struct Case {
+        QSize size;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {{screen.width() + 114, 300}, {screen.x(), screen.y() + (screen.height() - 300) / 2}},
+        {{300, screen.height() + 50}, {screen.x() + (screen.width() - 300) / 2, screen.y()}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.size));
+        Form form({QStringLiteral("frmBig"), QStringLiteral("Большое"), c.size});
+        form.showForm();
+        EXPECT_EQ(form.geometry(), QRect(c.expected, c.size));
+        form.hideForm();
+    }
+}
+
 TEST(FormsPlatform, ClosingOneWindowEndsTheProgramClosingEveryWindow) {
     SampleForm a, b, c;
     a.showForm();

@@ -105,6 +105,9 @@ protected:
     static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWindow *w = QGuiApplication::focusWindow();
         ASSERT_NE(w, nullptr) << "no window has the keyboard";
+        // A millisecond apart at least, as a hand's keys are: a press in the millisecond of
+        // the last release is a held key.
+        QTest::qWait(1);
         QTest::keyClick(w, k, modifiers);
     }
 
@@ -288,4 +291,58 @@ TEST_F(Keyboard, CuesAppearOnlyOnceKeysAreUsedInTheWindow) {
     ASSERT_TRUE(exit.hasFocus());
     EXPECT_EQ(cueBetween(shot(exit), unfocusedShot(exit)).pixels, 0);
     r.hideForm();
+}
+
+// A held Space reaches the program as X sends it: a real press, then release and press pairs
+// that share one time stamp, then the real release. Qt tells most pairs apart as repeats, but
+// not one whose press it has not read yet when it reads the release: that release clicks, and
+// the press lands on whatever has the focus next. Whatever the key was held on, it must choose
+// no answer and press nothing a second time.
+TEST_F(Keyboard, HeldSpaceChoosesNoAnswerOnTheWindowItOpens) {
+    Program p;
+    p.start();
+    FrmWelcome &w = p.frmWelcome();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    FrmTest &t = p.frmTest();
+
+    auto send = [](QEvent::Type type, quint64 time, bool repeat) {
+        // Keys go to the focus, once the window the last one opened has it.
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }));
+        QWidget *target = QApplication::focusWidget();
+        QKeyEvent e(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), repeat);
+        e.setTimestamp(time);
+        QApplication::sendEvent(target, &e);
+    };
+    quint64 now = 1000;
+    auto hold = [&] {
+        send(QEvent::KeyPress, now, false);
+        now += 500;
+        send(QEvent::KeyRelease, now, false); // the pair read apart: a release, seen as real
+        send(QEvent::KeyPress, now, false);   // and its press, at the same millisecond
+        for (int i = 0; i < 10; ++i) {
+            now += 33;
+            send(QEvent::KeyRelease, now, true);
+            send(QEvent::KeyPress, now, true);
+        }
+        now += 20;
+        send(QEvent::KeyRelease, now, false);
+        now += 1000;
+    };
+
+    hold(); // on Start
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(Controls(t).label(u"Label6").caption(), QStringLiteral("Вопрос № %1").arg(n));
+        EXPECT_TRUE(selected(t).empty());
+        ASSERT_EQ(focused(), answerName(0));
+        keys(Qt::Key_Tab, question(n).shownAnswers);
+        ASSERT_EQ(focused(), "Command1");
+        hold(); // on the advance button: one advance, and the next question comes up clear
+    }
+    FrmResults &r = p.frmResults();
+    EXPECT_TRUE(r.isVisible());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Controls(r).label(QStringLiteral("Label%1").arg(10 + i)).caption().toStdString(),
+                  "неверно");
 }
