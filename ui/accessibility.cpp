@@ -396,9 +396,10 @@ public:
             r = r.united(c->rect());
         return r;
     }
-    // A form, not a panel: a screen reader takes a panel's name for the label of every
-    // radio button in it and, with no member-of relation (Qt has none), says it at each move.
-    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Form; }
+    // A panel: Orca says a panel's name as the focus enters it. (Orca 48 also takes it for the
+    // label of each radio button in it and, with no member-of relation, which Qt cannot give,
+    // says it at every move; a form it does not say at all.)
+    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Grouping; }
     [[nodiscard]] QAccessible::State state() const override {
         QAccessible::State s;
         s.invisible = !owner_.form().isVisible();

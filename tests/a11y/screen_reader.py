@@ -33,7 +33,7 @@ TIMEOUT = 15.0
 # AT-SPI's name for a push button's role: "push button" on Debian 12, "button" on 13.
 BUTTON = ("push button", "button")
 # The role of the group holding a question's answers.
-GROUP = "form"
+GROUP = "panel"
 # How many object paths, from the first, are tried for a verdict.
 PROBED_IDS = 400
 # Qt's first accessible object id; object paths are /org/a11y/atspi/accessible/ID.

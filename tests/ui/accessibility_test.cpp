@@ -124,13 +124,13 @@ TEST_F(Accessibility, EachWindowReadsInLayoutOrderAsADialog) {
         if (q.picture)
             want.push_back({R::Graphic, graph});
         const std::string groupName = number + ". " + text + (q.picture ? ". " + graph : "");
-        want.push_back({R::Form, groupName});
+        want.push_back({R::Grouping, groupName});
         want.push_back({R::Button, std::string(q.advanceCaption)});
         EXPECT_EQ(children(t), want);
 
         // The group holds the heading of the answers and the shown answers, each said by
         // its caption alone: the question is the group's, not repeated in every answer.
-        QAccessibleInterface *group = childWithRole(form, R::Form);
+        QAccessibleInterface *group = childWithRole(form, R::Grouping);
         ASSERT_NE(group, nullptr);
         std::vector<Node> answers{{R::StaticText, "Варианты ответа"}};
         for (int i = 0; i < q.shownAnswers; ++i)
@@ -206,7 +206,7 @@ TEST_F(Accessibility, ParentIndexAndHitTestAgreeWithTheChildList) {
     QAccessibleInterface *form = QAccessible::queryAccessibleInterface(&t);
     ASSERT_EQ(form->childCount(), 5); // number, question, graph, group, button
     QAccessibleInterface *group = form->child(3);
-    ASSERT_EQ(group->role(), R::Form);
+    ASSERT_EQ(group->role(), R::Grouping);
     ASSERT_EQ(group->childCount(), 4); // heading and three answers
     for (QAccessibleInterface *parent : {form, group})
         for (int i = 0; i < parent->childCount(); ++i) {
