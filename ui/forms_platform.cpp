@@ -405,6 +405,7 @@ void drawFocusFrame(QPainter &p, const QWidget &w, QRect frame) {
     p.resetTransform();
     p.scale(1 / dpr, 1 / dpr);
     QPen pen(w.palette().color(QPalette::WindowText), dot);
+    pen.setCapStyle(Qt::FlatCap); // square caps would close the gaps of a wide pen
     pen.setDashPattern({1.0, 1.0});
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
