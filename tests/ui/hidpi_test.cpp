@@ -167,3 +167,33 @@ TEST(HighDpi, TheIconHasItsOwnPixelsAtTwiceEachSize) {
         EXPECT_EQ(device, designed) << "the design at that size, not a smaller one scaled up";
     }
 }
+
+// The keyboard's focus frame stays dotted: a wide pen with square caps closes its gaps into
+// a solid line, which reads as a border rather than as the focus.
+TEST(HighDpi, TheFocusFrameIsDottedInWholeDevicePixels) {
+    Program p;
+    p.start();
+    FrmWelcome &w = p.frmWelcome();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.windowHandle(), Qt::Key_Tab); // the keyboard is used: cues shown
+    const QRect start = Controls(w).button(u"Command1").geometry();
+    const QImage img = shot(w);
+    // The frame's top edge, 3 logical pixels inside the button: two device rows.
+    for (int dy = 0; dy < 2; ++dy) {
+        int dark = 0;
+        int changes = 0;
+        bool last = false;
+        const int y = 2 * (start.top() + 3) + dy;
+        const int from = 2 * (start.left() + 8);
+        const int to = 2 * (start.right() - 8);
+        for (int x = from; x <= to; ++x) {
+            const bool ink = qGray(img.pixel(x, y)) < 96;
+            dark += ink;
+            changes += x > from && ink != last;
+            last = ink;
+        }
+        const int length = to - from + 1;
+        EXPECT_NEAR(dark, length / 2, length / 10) << "row " << dy;
+        EXPECT_GE(changes, length / 3) << "row " << dy; // dots two device pixels long
+    }
+}
