@@ -308,6 +308,9 @@ def play(desk, program, out, name, choices, screenshots=None, env=None):
                           question_checks(number, selected=index) +
                           [cue_checks(test_controls(number), None)])
             test.click(*centre(ADVANCE_BUTTON))
+            if screenshots:
+                # Off the window, so the screenshots show no button lit by the pointer.
+                quiz.desk.run("xdotool", "mousemove", "0", "0")
 
         assert len(set(numbers)) == 5, "the question-number label did not change on every question"
         assert captions[0] == captions[1] == captions[2] == captions[3] > captions[4] > 0, \
