@@ -28,6 +28,8 @@ import sys
 import tempfile
 import time
 
+import a11y_desk
+
 TIMEOUT = 30.0  # for one thing to be said; Orca is slow to start on a loaded machine
 ORCA_WAIT = 200.0  # for another Orca on the machine to end
 
@@ -154,50 +156,37 @@ def outer(argv):
         return SKIPPED
     later = argv[:1] == ["--orca-later"]
     program, bank_json = argv[1:3] if later else argv[0:2]
-    bank = subprocess.run([bank_json], check=True, capture_output=True, text=True).stdout
     with tempfile.TemporaryDirectory(prefix="quiz-orca-") as tmp:
         for sub in ("runtime", "home", "config", "data", "cache"):
             os.mkdir(os.path.join(tmp, sub), 0o700)
-        bank_file = os.path.join(tmp, "bank.json")
-        with open(bank_file, "w", encoding="utf-8") as f:
-            f.write(bank)
+        bank_file = a11y_desk.write_bank(tmp, bank_json)
         pid_file = os.path.join(tmp, "pids")
 
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
         status = 1
-        try:
-            with os.fdopen(read_end) as f:
-                display = f.readline().strip()
-            if not display:
-                raise RuntimeError("Xvfb did not start")
-            env = {k: v for k, v in os.environ.items()
-                   if not k.startswith(("DBUS_", "AT_SPI", "QT_", "WAYLAND", "SPEECHD", "LC_",
-                                        "XDG_", "GTK_", "LANG"))
-                   or k == "QUIZ_KEEP_ORCA_DEBUG"}
-            env.update(DISPLAY=":" + display, HOME=os.path.join(tmp, "home"),
-                       XDG_RUNTIME_DIR=os.path.join(tmp, "runtime"),
-                       XDG_CONFIG_HOME=os.path.join(tmp, "config"),
-                       XDG_DATA_HOME=os.path.join(tmp, "data"),
-                       XDG_CACHE_HOME=os.path.join(tmp, "cache"),
-                       GSETTINGS_BACKEND="memory")
-            env.update(russian_locale(tmp))
-            session = subprocess.run(
-                ["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__),
-                 "--inner", "later" if later else "first", program, bank_file, tmp, pid_file],
-                env=env, timeout=ORCA_WAIT + 200)
-            status = session.returncode
-        finally:
-            if os.path.exists(pid_file):
-                with open(pid_file) as f:
-                    for line in f:
-                        stop(int(line))
-            stop(xvfb.pid)
-            xvfb.wait(10)
+        with a11y_desk.xvfb() as display:
+            try:
+                env = {k: v for k, v in os.environ.items()
+                       if not k.startswith(("DBUS_", "AT_SPI", "QT_", "WAYLAND", "SPEECHD",
+                                            "LC_", "XDG_", "GTK_", "LANG"))
+                       or k == "QUIZ_KEEP_ORCA_DEBUG"}
+                env.update(DISPLAY=display, HOME=os.path.join(tmp, "home"),
+                           XDG_RUNTIME_DIR=os.path.join(tmp, "runtime"),
+                           XDG_CONFIG_HOME=os.path.join(tmp, "config"),
+                           XDG_DATA_HOME=os.path.join(tmp, "data"),
+                           XDG_CACHE_HOME=os.path.join(tmp, "cache"),
+                           GSETTINGS_BACKEND="memory")
+                env.update(russian_locale(tmp))
+                session = subprocess.run(
+                    ["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__),
+                     "--inner", "later" if later else "first", program, bank_file, tmp,
+                     pid_file],
+                    env=env, timeout=ORCA_WAIT + 200)
+                status = session.returncode
+            finally:
+                if os.path.exists(pid_file):
+                    with open(pid_file) as f:
+                        for line in f:
+                            stop(int(line))
     return status
 
 

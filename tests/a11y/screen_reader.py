@@ -25,6 +25,8 @@ import sys
 import tempfile
 import time
 
+import a11y_desk
+
 APP = "hyperbola-quiz"
 WELCOME = "График функции y=k \u00f7 x"  # window names as spoken
 TEST = "Тест График функции y=k \u00f7 x"
@@ -96,43 +98,29 @@ def stop(pid, marker):
 
 
 def outer(program, bank_json):
-    bank = subprocess.run([bank_json], check=True, capture_output=True, text=True).stdout
     with tempfile.TemporaryDirectory(prefix="quiz-a11y-") as tmp:
         runtime = os.path.join(tmp, "runtime")
         os.mkdir(runtime, 0o700)
-        bank_file = os.path.join(tmp, "bank.json")
-        with open(bank_file, "w", encoding="utf-8") as f:
-            f.write(bank)
+        bank_file = a11y_desk.write_bank(tmp, bank_json)
         pid_file = os.path.join(tmp, "pids")
 
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        try:
-            with os.fdopen(read_end) as f:
-                display = f.readline().strip()
-            if not display:
-                raise RuntimeError("Xvfb did not start")
-            env = {k: v for k, v in os.environ.items()
-                   if not k.startswith(("DBUS_", "AT_SPI", "QT_", "WAYLAND"))}
-            env.update(DISPLAY=":" + display, XDG_RUNTIME_DIR=runtime, HOME=tmp,
-                       XDG_CONFIG_HOME=os.path.join(tmp, "config"))
-            session = subprocess.run(
-                ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
-                 "--inner", program, bank_file, pid_file],
-                env=env, timeout=120)
-            status = session.returncode
-        finally:
-            if os.path.exists(pid_file):
-                with open(pid_file) as f:
-                    for line in f:
-                        pid, marker = line.split()
-                        stop(int(pid), marker.encode())
-            xvfb.terminate()
-            xvfb.wait(10)
+        with a11y_desk.xvfb() as display:
+            try:
+                env = {k: v for k, v in os.environ.items()
+                       if not k.startswith(("DBUS_", "AT_SPI", "QT_", "WAYLAND"))}
+                env.update(DISPLAY=display, XDG_RUNTIME_DIR=runtime, HOME=tmp,
+                           XDG_CONFIG_HOME=os.path.join(tmp, "config"))
+                session = subprocess.run(
+                    ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
+                     "--inner", program, bank_file, pid_file],
+                    env=env, timeout=120)
+                status = session.returncode
+            finally:
+                if os.path.exists(pid_file):
+                    with open(pid_file) as f:
+                        for line in f:
+                            pid, marker = line.split()
+                            stop(int(pid), marker.encode())
     return status
 
 
