@@ -28,7 +28,8 @@ import sys
 import tempfile
 import time
 
-import a11y_desk
+sys.dont_write_bytecode = True  # nothing lands in the source tree
+import a11y_desk  # noqa: E402
 
 TIMEOUT = 30.0  # for one thing to be said; Orca is slow to start on a loaded machine
 ORCA_WAIT = 200.0  # for another Orca on the machine to end

@@ -25,7 +25,8 @@ import sys
 import tempfile
 import time
 
-import a11y_desk
+sys.dont_write_bytecode = True  # nothing lands in the source tree
+import a11y_desk  # noqa: E402
 
 APP = "hyperbola-quiz"
 WELCOME = "График функции y=k \u00f7 x"  # window names as spoken
