@@ -41,3 +41,15 @@ def xvfb():
         except subprocess.TimeoutExpired:
             server.kill()
             server.wait()
+
+
+def accessibility_bus(session):
+    """A connection to the accessibility bus that the session bus `session` launches."""
+    from gi.repository import Gio, GLib
+
+    address = session.call_sync(
+        "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+        GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+    return Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)

@@ -507,12 +507,7 @@ def inner(mode, program, bank_file, tmp, pid_file):
         # What the buses started on demand (the registry, module helpers) goes by id too.
         try:
             # The registry is started by the accessibility bus and leaves it: ask for its id.
-            address = session.call_sync(
-                "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
-                GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
-            a11y = Gio.DBusConnection.new_for_address_sync(
-                address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-                | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+            a11y = a11y_desk.accessibility_bus(session)
             note(bus_pid(a11y, "org.a11y.atspi.Registry"))
         except GLib.Error:
             pass

@@ -154,12 +154,7 @@ def inner(program, bank_file, pid_file):
         # accessibility bus, which the launcher's own dbus-daemon runs.
         session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
         launcher = bus_pid(session, "org.a11y.Bus")
-        address = session.call_sync(
-            "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
-            GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
-        a11y = Gio.DBusConnection.new_for_address_sync(
-            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        a11y = a11y_desk.accessibility_bus(session)
         registry = bus_pid(a11y, "org.a11y.atspi.Registry")
         daemons = [int(p) for p in os.listdir("/proc") if p.isdigit()
                    and parent_of(int(p)) == launcher]
@@ -208,12 +203,7 @@ def inner(program, bank_file, pid_file):
         def a11y_bus():
             if not a11y_connection:
                 session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-                address = session.call_sync(
-                    "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
-                    GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
-                a11y_connection.append(Gio.DBusConnection.new_for_address_sync(
-                    address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-                    | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None))
+                a11y_connection.append(a11y_desk.accessibility_bus(session))
             return a11y_connection[0]
 
         def showing(acc):
