@@ -339,6 +339,14 @@ bool heldSpace(const QWidget &control, const QEvent *event) {
     return held;
 }
 
+// Takes the event when it is a held Space, so the control never sees it.
+bool swallowHeldSpace(const QWidget &control, QEvent *event) {
+    if (!heldSpace(control, event))
+        return false;
+    event->accept();
+    return true;
+}
+
 // Marks the control's window as worked by keys for as long as the event is handled.
 class CueKeyScope {
 public:
@@ -433,11 +441,7 @@ PushButton::PushButton(Form &form, const QString &name, QRect rect, const QStrin
 
 bool PushButton::event(QEvent *event) {
     const CueKeyScope scope(*this, event);
-    if (heldSpace(*this, event)) {
-        event->accept();
-        return true;
-    }
-    return QPushButton::event(event);
+    return swallowHeldSpace(*this, event) || QPushButton::event(event);
 }
 
 void PushButton::keyPressEvent(QKeyEvent *event) {
@@ -477,11 +481,7 @@ AnswerButton::AnswerButton(Form &form, const QString &name, QRect rect, const QF
 
 bool AnswerButton::event(QEvent *event) {
     const CueKeyScope scope(*this, event);
-    if (heldSpace(*this, event)) {
-        event->accept();
-        return true;
-    }
-    return QRadioButton::event(event);
+    return swallowHeldSpace(*this, event) || QRadioButton::event(event);
 }
 
 void AnswerButton::paintEvent(QPaintEvent *) {
