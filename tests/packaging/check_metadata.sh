@@ -40,21 +40,28 @@ expect_key() { # key value
     got=$(key "$1")
     [ "$got" = "$2" ] || fail "$desktop: $1 is '$got', expected '$2'"
 }
-title='График функции y=k/x' # x, y and k are Latin letters
-english_title='Graph of the function y=k/x'
+# A menu of school programs shows that this one is a test, in either language.
+title='Тест «График функции y=k/x»' # x, y and k are Latin letters
+english_title='Test “Graph of the function y=k/x”'
+summary='Тест по алгебре на тему «Обратная пропорциональность»'
+english_summary='Algebra test on inverse proportionality'
 expect_key Type Application
 expect_key Name "$english_title"
 expect_key 'Name\[ru\]' "$title"
+expect_key GenericName 'Algebra test'
+expect_key 'GenericName\[ru\]' 'Тест по алгебре'
+expect_key Comment "$english_summary"
+expect_key 'Comment\[ru\]' "$summary"
 expect_key Terminal false
 expect_key Categories 'Education;Math;'
 expect_key Icon "$id"
-[ -n "$(key Comment)" ] || fail "no Comment"
 exec_program=$(key Exec | cut -d' ' -f1)
 [ -x "$usr/bin/$exec_program" ] || fail "Exec=$exec_program is not an installed program"
-for size in 16 32 48 64; do
+for size in 16 32 48 64 128; do
     icon=$usr/share/icons/hicolor/${size}x${size}/apps/$id.png
     [ -f "$icon" ] || fail "Icon=$id has no ${size}x${size} file"
 done
+[ -f "$usr/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "Icon=$id has no scalable file"
 
 # ---- the metainfo's references
 values() { grep -o "<$1[^>]*>[^<]*</$1>" "$metainfo" | sed -e 's/<[^>]*>//g'; }
@@ -79,7 +86,10 @@ for word in математика алгебра функция гипербол�
 done
 # No made-up address: the homepage and the screenshots only when a homepage was configured.
 grep -q 'example\.\(org\|com\|net\)' "$metainfo" "$desktop" && fail "an example address ships"
-grep -q '<summary xml:lang="ru">' "$metainfo" || fail "no Russian summary"
+# The software centre's line under the name says what the menu's comment says.
+grep -q "<summary>$english_summary</summary>" "$metainfo" || fail "the summary is not the Comment"
+grep -q "<summary xml:lang=\"ru\">$summary</summary>" "$metainfo" ||
+    fail "the Russian summary is not Comment[ru]"
 # The developer is named in the form this release's AppStream reads (the validator above
 # reports the other form): <developer_name> before AppStream 1.0, <developer><name> since.
 developer=$(tr -d '\n' <"$metainfo" |

@@ -4,8 +4,8 @@
 # What an archive and a software catalogue ask of the shipped package: lintian without an error
 # or a warning, every hardening feature in the program, the documents Debian expects (copyright
 # in the machine-readable format, both changelogs, manual pages in English and Russian that
-# render), the 64 px icon found by `appstreamcli compose`, and a tests-off build that looked for
-# no test tool and registered no test.
+# render), the 64 and 128 px icons found by `appstreamcli compose`, and a tests-off build that
+# looked for no test tool and registered no test.
 #   check_release.sh OUT_DIR   (as left by release.sh)
 set -euo pipefail
 out=$1
@@ -111,10 +111,13 @@ compose_out=$(appstreamcli compose --no-net --origin hyperbola-quiz --result-roo
     --hints-dir="$catalogue/hints" "$root" 2>&1) || fail "appstreamcli compose: $compose_out"
 grep -qi 'error\|warning' <<<"$compose_out" && fail "appstreamcli compose: $compose_out"
 xml=$(zcat "$catalogue"/usr/share/swcatalog/xml/hyperbola-quiz.xml.gz 2>/dev/null || true)
-grep -q '<icon type="cached" width="64" height="64">' <<<"$xml" ||
-    fail "the catalogue has no 64x64 icon: $xml"
-ls "$catalogue"/usr/share/swcatalog/icons/hyperbola-quiz/64x64/*.png >/dev/null 2>&1 ||
-    fail "no 64x64 icon file in the catalogue"
+# 128 px is what software centres show on a program's page.
+for size in 64 128; do
+    grep -q "<icon type=\"cached\" width=\"$size\" height=\"$size\">" <<<"$xml" ||
+        fail "the catalogue has no ${size}x$size icon: $xml"
+    ls "$catalogue"/usr/share/swcatalog/icons/hyperbola-quiz/${size}x$size/*.png >/dev/null 2>&1 ||
+        fail "no ${size}x$size icon file in the catalogue"
+done
 
 # ---- tests off means off
 ctest_n=$(ctest --test-dir "$build" -N 2>&1)
