@@ -5,8 +5,9 @@
 // palette and fonts. Repaints go through Qt's own path: the update request that a change
 // posts is delivered, and the repaint manager paints the dirty region into the window's
 // backing store, as it would on screen.
+#include "form.h"
 #include "form_controls.h"
-#include "forms_platform.h"
+#include "forms_theme.h"
 #include "pictures.h"
 #include "program.h"
 #include "results_window.h"

@@ -6,7 +6,7 @@
 // Test support: a window's controls found by their design names, for the tests, the soak and
 // the benchmarks, which drive the windows as a user would. Not part of the program.
 
-#include "forms_platform.h"
+#include "form.h"
 
 #include <QAbstractButton>
 #include <QStringView>

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "forms_platform.h"
+#include "form.h"
 #include "results_window.h"
 #include "test_window.h"
 #include "welcome_window.h"

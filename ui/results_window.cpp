@@ -4,6 +4,7 @@
 #include "results_window.h"
 
 #include "accessibility.h"
+#include "forms_ending.h"
 
 namespace quiz::ui {
 

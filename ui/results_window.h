@@ -3,7 +3,8 @@
 
 #pragma once
 
-#include "forms_platform.h"
+#include "form.h"
+#include "form_buttons.h"
 #include "test_view.h"
 
 namespace quiz::ui {

@@ -4,6 +4,7 @@
 #include "soak_run.h"
 
 #include "form_controls.h"
+#include "forms_ending.h"
 #include "program.h"
 
 #include <QAbstractButton>

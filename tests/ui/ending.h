@@ -5,7 +5,8 @@
 
 // Watching a program end inside a test: how often it ended, and which windows were closed.
 
-#include "forms_platform.h"
+#include "form.h"
+#include "forms_ending.h"
 
 #include <QApplication>
 #include <QEvent>

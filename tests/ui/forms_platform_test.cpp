@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "ending.h"
-#include "forms_platform.h"
+#include "form.h"
+#include "form_buttons.h"
+#include "forms_theme.h"
 #include "grab.h"
 #include "sample_form.h"
 

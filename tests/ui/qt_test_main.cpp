@@ -4,7 +4,7 @@
 // GoogleTest main for widget tests: one QApplication on the offscreen platform, started as
 // the program starts it, so the windows draw in its style, palette and fonts and closing a
 // window does not quit.
-#include "forms_platform.h"
+#include "forms_theme.h"
 
 #include <QApplication>
 

@@ -5,7 +5,8 @@
 
 // A small window with every control kind of the forms layer, for the widget tests.
 
-#include "forms_platform.h"
+#include "form.h"
+#include "form_buttons.h"
 
 #include <QImage>
 

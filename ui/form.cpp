@@ -1,0 +1,174 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "form.h"
+
+#include "form_keys.h"
+#include "forms_ending.h"
+#include "pictures.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace quiz::ui {
+
+namespace {
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
+                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+} // namespace
+
+Form::Form(const FormDesign &design)
+    : QWidget(nullptr, kWindowFlags)
+    , background_(design.background) {
+    setObjectName(design.name);
+    setWindowTitle(design.caption);
+    setWindowIcon(quiz::ui::windowIcon()); // unqualified, it is QWidget's own getter
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent); // paintEvent covers every pixel
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, background_);
+    setPalette(pal);
+    // A resizable window grows but never shrinks below its design: a smaller one would cut
+    // off controls (the advance button under a tiled test window).
+    if (design.resizable) {
+        setMinimumSize(design.clientSize);
+        resize(design.clientSize);
+    } else {
+        setFixedSize(design.clientSize);
+    }
+}
+
+Form::~Form() {
+    // Helpers attached to the form (the accessible tree) may refer to its items: they go
+    // before the items do.
+    const QObjectList attached = children();
+    for (QObject *child : attached)
+        if (!child->isWidgetType())
+            delete child;
+}
+
+void Form::showForm() {
+    if (!placed_) {
+        placed_ = true;
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            // Client area centred; QRect::center() would be a pixel off. A window larger than
+            // a scaled screen keeps its top left on it, where the question and the advance
+            // button are, rather than losing them off the left edge.
+            const QRect g = screen->geometry();
+            setGeometry(std::max(g.x(), g.x() + (g.width() - width()) / 2),
+                        std::max(g.y(), g.y() + (g.height() - height()) / 2), width(), height());
+        }
+        // On a scaled screen Qt 6.4 writes a base size of -1 (or -2) into the size hints of a
+        // window placed before its first show, and fluxbox then makes it 65535 pixels square.
+        winId();
+        if (QWindow *handle = windowHandle())
+            handle->setBaseSize(QSize(0, 0));
+    }
+    if (cueKeyBeingHandled())
+        showCues();
+    show();
+    // Without a window manager nothing else gives the window the keyboard.
+    activateWindow();
+    focusFirst();
+}
+
+void Form::focusFirst() {
+    auto takes = [](const QWidget *w) {
+        return !w->isHidden() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    };
+    const auto inOrder = std::find_if(tabOrder_.begin(), tabOrder_.end(), takes);
+    QWidget *first = inOrder != tabOrder_.end() ? *inOrder : nullptr;
+    // No order given: the first control of Qt's focus chain.
+    for (QWidget *w = nextInFocusChain(); !first && w != this; w = w->nextInFocusChain())
+        if (w->window() == this && takes(w))
+            first = w;
+    if (first)
+        first->setFocus(Qt::TabFocusReason);
+}
+
+void Form::showCues() {
+    if (cuesShown_)
+        return;
+    cuesShown_ = true;
+    if (QWidget *focused = focusWidget())
+        focused->update();
+}
+
+void Form::hideForm() {
+    hide();
+}
+
+Label &Form::addLabel(LabelDesign design) {
+    return adopt<Label>(std::move(design));
+}
+
+Line &Form::addLine(LineDesign design) {
+    return adopt<Line>(std::move(design));
+}
+
+Line &Form::addLine(QStringView name, QPoint from, QPoint to) {
+    return addLine({.name = name.toString(), .from = from, .to = to});
+}
+
+Label &Form::addCell(QStringView name, QRect rect, const QString &caption, QColor back) {
+    return addLabel({.name = name.toString(),
+                     .rect = rect,
+                     .caption = caption,
+                     .back = back,
+                     .alignment = Qt::AlignHCenter});
+}
+
+Shape &Form::addShape(const QString &name, QRect rect) {
+    return adopt<Shape>(name, rect);
+}
+
+PictureBox &Form::addPicture(const QString &name, QRect rect, PictureBox::Source picture) {
+    return adopt<PictureBox>(name, rect, std::move(picture));
+}
+
+void Form::setFocusOrder(std::initializer_list<QWidget *> order) {
+    tabOrder_.assign(order.begin(), order.end());
+    QWidget *previous = nullptr;
+    for (QWidget *w : order) {
+        if (w->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+void Form::paintEvent(QPaintEvent *event) {
+    QPainter p(this);
+    const QRect area = event->rect();
+    p.fillRect(area, background_);
+    // Last listed lies at the back, so it is painted first.
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        const Item &item = **it;
+        if (item.isVisible() && item.bounds().intersects(area))
+            item.paint(p);
+    }
+}
+
+void Form::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    const QSize allowed = size().expandedTo(minimumSize()).boundedTo(maximumSize());
+    if (size() != allowed)
+        resize(allowed);
+}
+
+void Form::closeEvent(QCloseEvent *event) {
+    event->accept();
+    // A window closed through its frame ends the program: nothing may be left running
+    // with no window on screen. While the program ends, endProgram does nothing more.
+    endProgram();
+}
+
+} // namespace quiz::ui

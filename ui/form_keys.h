@@ -1,0 +1,14 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+// Inside the forms layer only: what its buttons' key handling tells its windows.
+
+namespace quiz::ui {
+
+// True while a control handles a key that works the window (Tab, an arrow, Space, Return):
+// a window shown meanwhile starts with its focus cues drawn.
+bool cueKeyBeingHandled();
+
+} // namespace quiz::ui
