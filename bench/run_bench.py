@@ -14,7 +14,6 @@ import argparse
 import json
 import os
 import platform
-import select
 import shutil
 import signal
 import statistics
@@ -22,6 +21,10 @@ import subprocess
 import sys
 import tempfile
 import time
+
+sys.dont_write_bytecode = True  # nothing lands in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+import desk_support  # noqa: E402
 
 SUBJECTS = [
     # key, label, target
@@ -39,32 +42,11 @@ class BenchError(Exception):
 
 def start_xvfb(workdir):
     """Xvfb on a display it picks itself; returns (process, display name)."""
-    read_fd, write_fd = os.pipe()
     log = open(os.path.join(workdir, "xvfb.log"), "w")
-    proc = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-dpi", "96",
-         "-nolisten", "tcp", "-noreset"],
-        pass_fds=[write_fd], stdout=log, stderr=log, stdin=subprocess.DEVNULL)
-    os.close(write_fd)
-    number = b""
-    deadline = time.monotonic() + 30
-    while not number.endswith(b"\n"):
-        left = deadline - time.monotonic()
-        if left <= 0 or proc.poll() is not None:
-            os.close(read_fd)
-            proc.kill()
-            raise BenchError("Xvfb did not start; see its log")
-        ready, _, _ = select.select([read_fd], [], [], left)
-        if ready:
-            chunk = os.read(read_fd, 64)
-            if not chunk:
-                break
-            number += chunk
-    os.close(read_fd)
-    if not number.strip():
-        proc.kill()
-        raise BenchError("Xvfb gave no display number")
-    return proc, ":" + number.decode().strip()
+    try:
+        return desk_support.start_xvfb(stderr=log, timeout=30)
+    except RuntimeError as error:
+        raise BenchError(f"{error}; see its log") from None
 
 
 def start_session_bus(workdir):
@@ -102,23 +84,9 @@ def start_session_bus(workdir):
     return [launcher, proc], address
 
 
-def descendants(pid):
-    found = []
-    for p in os.listdir("/proc"):
-        if p.isdigit():
-            try:
-                with open(f"/proc/{p}/stat") as f:
-                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
-            except (OSError, IndexError, ValueError):
-                continue
-            if parent == pid:
-                found += [int(p)] + descendants(int(p))
-    return found
-
-
 def stop_session_bus(procs):
     for proc in procs:
-        for pid in reversed(descendants(proc.pid)):
+        for pid in reversed(desk_support.descendants(proc.pid)):
             try:
                 os.kill(pid, signal.SIGTERM)
             except ProcessLookupError:
@@ -423,8 +391,6 @@ def main():
     args.pairs = args.pairs or (3 if args.quick else 100)
     args.warmup = 1 if args.quick else 3
 
-    if shutil.which("Xvfb") is None:
-        raise BenchError("Xvfb is not installed")
     workdir = tempfile.mkdtemp(prefix="quiz-bench-")
     os.chmod(workdir, 0o700)
     xvfb = None
@@ -456,12 +422,7 @@ def main():
     finally:
         if bus is not None:
             stop_session_bus(bus)
-        if xvfb is not None:
-            xvfb.terminate()
-            try:
-                xvfb.wait(10)
-            except subprocess.TimeoutExpired:
-                xvfb.kill()
+        desk_support.stop(xvfb, timeout=10)
         shutil.rmtree(workdir, ignore_errors=True)
 
 

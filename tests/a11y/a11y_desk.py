@@ -4,9 +4,12 @@
 """What both screen-reader runs set up outside their D-Bus session: the question bank as the
 built program has it, and an X server of their own."""
 
-import contextlib
 import os
 import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from desk_support import xvfb  # noqa: E402,F401  (the runs' X server)
 
 
 def write_bank(tmp, bank_json):
@@ -16,31 +19,6 @@ def write_bank(tmp, bank_json):
     with open(path, "w", encoding="utf-8") as f:
         f.write(bank)
     return path
-
-
-@contextlib.contextmanager
-def xvfb():
-    """An Xvfb on a free display that it picks itself; yields the display's name (":N") and
-    stops the server on the way out."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-         "-nolisten", "tcp", "-noreset"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    try:
-        with os.fdopen(read_end) as f:
-            display = f.readline().strip()
-        if not display:
-            raise RuntimeError("Xvfb did not start")
-        yield ":" + display
-    finally:
-        server.terminate()
-        try:
-            server.wait(10)
-        except subprocess.TimeoutExpired:
-            server.kill()
-            server.wait()
 
 
 def accessibility_bus(session):

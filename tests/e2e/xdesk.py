@@ -9,52 +9,16 @@ import, run as subprocesses.
 """
 
 import os
-import select
-import shutil
 import struct
 import subprocess
+import sys
 import tempfile
-import time
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from desk_support import DEFAULT_TIMEOUT, start_xvfb, stop, tool, wait_for  # noqa: E402
+
 SCREEN_W, SCREEN_H = 1280, 1024
-DEFAULT_TIMEOUT = 10.0
-
-
-def tool(name):
-    # Debian's own binaries first: a stand-in of the same name may sit earlier on PATH.
-    path = shutil.which(name, path="/usr/bin:/bin") or shutil.which(name)
-    if not path:
-        raise RuntimeError(f"{name} is not installed (see packaging/debian-packages.txt)")
-    return path
-
-
-class Timeout(AssertionError):
-    pass
-
-
-def wait_for(what, probe, timeout=DEFAULT_TIMEOUT, interval=0.02):
-    """Polls probe() until it returns something truthy and returns that.
-
-    probe may return a falsy value, raise AssertionError or have an X tool fail (a window
-    going away under it) while the state is not there yet; on timeout the last complaint
-    is raised.
-    """
-    deadline = time.monotonic() + timeout
-    last = None
-    while True:
-        try:
-            result = probe()
-            if result:
-                return result
-            last = None
-        except (AssertionError, subprocess.CalledProcessError) as error:
-            last = error
-        if time.monotonic() > deadline:
-            detail = f": {last}" if last else ""
-            raise Timeout(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
-        time.sleep(interval)
-        interval = min(interval * 1.5, 0.2)
 
 
 # ---- screenshots -----------------------------------------------------------------------
@@ -220,32 +184,13 @@ class Desk:
         return open(os.path.join(self.tmp.name, name), "wb")
 
     def _start_xvfb(self):
-        # Xvfb picks a free display itself and writes its number once it accepts clients, so
-        # parallel runs never collide on a number.
-        read_fd, write_fd = os.pipe()
         self.xvfb_log = "xvfb.log"
         with self._log(self.xvfb_log) as log:
-            self.xvfb = subprocess.Popen(
-                [tool("Xvfb"), "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-                 "-dpi", "96", "-nolisten", "tcp", "-noreset"],
-                pass_fds=(write_fd,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                stderr=log, env=self.env)
-        os.close(write_fd)
-        # The number and its newline come in two writes; closing the pipe before the second
-        # makes Xvfb fail on it and exit.
-        answer = b""
-        deadline = time.monotonic() + DEFAULT_TIMEOUT
-        while not answer.endswith(b"\n") and time.monotonic() < deadline:
-            ready, _, _ = select.select([read_fd], [], [], max(0.0, deadline - time.monotonic()))
-            chunk = os.read(read_fd, 16) if ready else b""
-            if not chunk:
-                break
-            answer += chunk
-        os.close(read_fd)
-        answer = answer.strip()
-        if not answer.isdigit():
-            raise RuntimeError(f"Xvfb gave no display number: {self.log_tail(self.xvfb_log)}")
-        self.display = f":{answer.decode()}"
+            try:
+                self.xvfb, self.display = start_xvfb(stderr=log, env=self.env,
+                                                     size=(SCREEN_W, SCREEN_H))
+            except RuntimeError as error:
+                raise RuntimeError(f"{error}: {self.log_tail(self.xvfb_log)}") from None
         self.env["DISPLAY"] = self.display
         if not self._accepts_clients(self.xvfb, self.display):
             raise RuntimeError(f"Xvfb {self.display} does not accept clients: "
@@ -298,13 +243,7 @@ class Desk:
 
     def close(self):
         for proc in (self.wm, self.xvfb):
-            if proc and proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+            stop(proc)
         self.tmp.cleanup()
 
     def __enter__(self):

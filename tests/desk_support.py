@@ -1,0 +1,142 @@
+# SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""What every test desk shares (the end-to-end desks, the screen-reader runs, the
+benchmarks): an X server of its own, waiting for a state rather than for a time, and the
+processes a process has started.
+
+Standard library only.
+"""
+
+import contextlib
+import os
+import select
+import shutil
+import subprocess
+import time
+
+DEFAULT_TIMEOUT = 10.0
+SCREEN = (1280, 1024)
+
+
+def tool(name):
+    """The path of a Debian tool; its own binaries first, as a stand-in of the same name may
+    sit earlier on PATH."""
+    path = shutil.which(name, path="/usr/bin:/bin") or shutil.which(name)
+    if not path:
+        raise RuntimeError(f"{name} is not installed (see packaging/debian-packages.txt)")
+    return path
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_for(what, probe, timeout=DEFAULT_TIMEOUT, interval=0.02, pump=None):
+    """Polls probe() until it returns something truthy and returns that; pump(), if given,
+    runs between polls (a main loop that must turn for the state to come).
+
+    probe may return a falsy value, raise AssertionError or have a tool it runs fail (a window
+    going away under it) while the state is not there yet; on timeout the last complaint is
+    raised with the Timeout.
+    """
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        try:
+            result = probe()
+            if result:
+                return result
+            last = None
+        except (AssertionError, subprocess.CalledProcessError) as error:
+            last = error
+        if time.monotonic() > deadline:
+            detail = f": {last}" if last else ""
+            raise Timeout(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
+        if pump:
+            pump()
+        time.sleep(interval)
+        interval = min(interval * 1.5, 0.2)
+
+
+def start_xvfb(stderr=subprocess.DEVNULL, env=None, size=SCREEN, timeout=DEFAULT_TIMEOUT):
+    """Starts Xvfb on a display it picks itself, so parallel runs never collide on a number,
+    and returns (process, display name ":N") once it accepts clients. -noreset: the server
+    must not reset when its last client goes, under a test that starts and stops clients.
+    stderr: where the server's messages go (a file object or DEVNULL)."""
+    read_fd, write_fd = os.pipe()
+    proc = subprocess.Popen(
+        [tool("Xvfb"), "-displayfd", str(write_fd), "-screen", "0", f"{size[0]}x{size[1]}x24",
+         "-dpi", "96", "-nolisten", "tcp", "-noreset"],
+        pass_fds=(write_fd,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+        stderr=stderr, env=env)
+    os.close(write_fd)
+    # Xvfb writes the number once it accepts clients; the number and its newline may come in
+    # two writes, and closing the pipe before the second makes Xvfb fail on it and exit.
+    answer = b""
+    deadline = time.monotonic() + timeout
+    try:
+        while not answer.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0:
+                break
+            ready, _, _ = select.select([read_fd], [], [], left)
+            chunk = os.read(read_fd, 16) if ready else b""
+            if not chunk:
+                break
+            answer += chunk
+    finally:
+        os.close(read_fd)
+    answer = answer.strip()
+    if not answer.isdigit():
+        stop(proc)
+        raise RuntimeError("Xvfb gave no display number")
+    return proc, f":{answer.decode()}"
+
+
+def stop(proc, timeout=5):
+    """Stops a process this desk started: SIGTERM, then SIGKILL if it does not go."""
+    if proc is None or proc.poll() is not None:
+        return
+    proc.terminate()
+    try:
+        proc.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+@contextlib.contextmanager
+def xvfb(**kwargs):
+    """start_xvfb as a context: yields the display's name and stops the server on the way
+    out."""
+    proc, display = start_xvfb(**kwargs)
+    try:
+        yield display
+    finally:
+        stop(proc)
+
+
+def children(pid):
+    """The processes whose parent is pid, by /proc."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                # The name in parentheses may hold spaces and parentheses itself.
+                parent = int(f.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, IndexError, ValueError):
+            continue
+        if parent == pid:
+            found.append(int(entry))
+    return found
+
+
+def descendants(pid):
+    """Every process below pid, each before its own children."""
+    found = []
+    for child in children(pid):
+        found += [child] + descendants(child)
+    return found
