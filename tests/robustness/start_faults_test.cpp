@@ -150,8 +150,9 @@ const FaultCase kFaults[] = {
     {"EmptyDisplay",       "",           std::nullopt,       nullptr,  "no display"},
     {"NothingThere",       ":999",       std::nullopt,       nullptr,  "cannot open the display \":999\"", "nothing answers"},
     {"NotADisplayName",    "nowhere",    std::nullopt,       nullptr,  "cannot open the display \"nowhere\""},
-    // Qt tries its Wayland plugin, which Debian ships apart, then X.
-    {"OnlyAWaylandName",   std::nullopt, std::nullopt,       "wayland-nowhere", "the Qt platform plugin \"wayland\" is not installed", "cannot open the display"},
+    // Qt tries its Wayland plugin, which Debian ships apart, then X. Whether it is installed
+    // ("is not installed", "could not start") is the table of start_diagnosis_test.cpp.
+    {"OnlyAWaylandName",   std::nullopt, std::nullopt,       "wayland-nowhere", "the Qt platform plugin \"wayland\" "},
     {"SocketNotListening", std::nullopt, Fake::NotListening, nullptr,  "cannot open the display \":1", "nothing answers"},
     {"ServerHangsUp",      std::nullopt, Fake::HangsUp,      nullptr,  "cannot open the display \":1", "hung up"},
     // A server that hangs up between the client's poll and its first write: the write
@@ -160,8 +161,8 @@ const FaultCase kFaults[] = {
     // writev fail exactly so.
     {"ServerHangsUpMidWrite", std::nullopt, Fake::Silent,   nullptr,  "cannot open the display \":1", "", true},
     {"ServerRefuses",      std::nullopt, Fake::Refuses,      nullptr,  "refused the connection", kRefusal},
-    // A platform asked for by name that is not there is named, whatever the display.
-    {"MissingPlugin",      std::nullopt, Fake::Refuses,      nullptr,  "the Qt platform plugin \"wayland\" is not installed", "xcb", false, "wayland"},
+    // A platform asked for by name that cannot be had is named, whatever the display.
+    {"WaylandAskedFor",    std::nullopt, Fake::Refuses,      nullptr,  "the Qt platform plugin \"wayland\" ", "", false, "wayland"},
     {"UnknownPlatform",    ":999",       std::nullopt,       nullptr,  "the Qt platform plugin \"nowhere\" is not installed", "offscreen", false, "nowhere"},
 };
 // clang-format on
