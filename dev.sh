@@ -4,6 +4,9 @@
 
 # One entry point for every set-up step, so a fresh Debian 12 machine needs nothing by hand.
 #   ./dev.sh run    install what is missing, build, start the program
+#   ./dev.sh check [CTEST-ARGS]
+#                   after every edit: build, run the fast tests (label fast: no real X server,
+#                   screen reader or package root), in seconds; installs only on a first build
 #   ./dev.sh test [CTEST-ARGS]
 #                   install what is missing, build, run every test, then all again under ASan,
 #                   then the benchmarks once, briefly (ctest's arguments, e.g. -LE LABEL, for both)
@@ -59,6 +62,11 @@ run)
     install_deps
     build dev
     exec build/dev/app/hyperbola-quiz
+    ;;
+check)
+    [ -d build/dev ] || install_deps
+    build dev
+    ctest --preset fast "${@:2}"
     ;;
 test)
     install_deps
@@ -130,7 +138,7 @@ test-on)
     wait $!
     ;;
 *)
-    echo "usage: ./dev.sh run | test | soak [SEED] | deb | bench | deps | test-on RELEASE" >&2
+    echo "usage: ./dev.sh run | check | test | soak [SEED] | deb | bench | deps | test-on RELEASE" >&2
     exit 2
     ;;
 esac
