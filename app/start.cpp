@@ -5,6 +5,8 @@
 
 #include "forms_theme.h"
 #include "held_output.h"
+#include "lost_display.h"
+#include "messages.h"
 #include "program.h"
 
 #include <QApplication>
@@ -44,9 +46,9 @@ bool sessionBus() {
 
 int startProgram(const std::function<void(ui::Program &)> &started) {
     if (!displaylessPlatform() && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
-        std::fputs("hyperbola-quiz: no display: neither DISPLAY nor WAYLAND_DISPLAY is set; "
-                   "start it from a graphical desktop session\n",
-                   stderr);
+        std::fprintf(stderr, "hyperbola-quiz: %s\n",
+                     tr("no display: neither DISPLAY nor WAYLAND_DISPLAY is set; start it "
+                        "from a graphical desktop session"));
         return 1;
     }
 
@@ -70,6 +72,7 @@ int startProgram(const std::function<void(ui::Program &)> &started) {
     static int qtArgc = 1;
     QApplication app(qtArgc, qtArgv);
     held.passOn();
+    sayWhenTheDisplayIsLost();
 
     ui::initPlatform(app);
     ui::Program program;

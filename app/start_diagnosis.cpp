@@ -3,6 +3,8 @@
 
 #include "start_diagnosis.h"
 
+#include "messages.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -31,19 +33,34 @@ std::optional<std::string> quotedAfter(const std::string &text, const std::strin
     return text.substr(open + 1, close - open - 1);
 }
 
+// What askDisplay says, in the user's language: its own words are translated, the server's
+// reason after them stays as the server gave it.
+std::string inUsersLanguage(const std::string &said) {
+    static const char *const answers[] = {
+        QUIZ_MESSAGE("nothing answers there"),     QUIZ_MESSAGE("it hung up"),
+        QUIZ_MESSAGE("it does not answer"),        QUIZ_MESSAGE("it takes connections now"),
+        QUIZ_MESSAGE("it refused the connection"),
+    };
+    for (const char *answer : answers) {
+        const std::size_t n = std::strlen(answer);
+        if (said.compare(0, n, answer) == 0 && (said.size() == n || said[n] == ':'))
+            return tr(answer) + said.substr(n);
+    }
+    return said;
+}
+
 // Why X failed, as the server says when asked afresh; a refusal's reason in libxcb's words
 // if it wrote them (it sent the cookie, the question here does not).
 std::string whyNoDisplay(const std::string &held, const char *display, const AskDisplay &ask) {
-    std::string line = "cannot open the display";
-    if (display && *display)
-        line += std::string(" \"") + display + "\"";
+    std::string line = display && *display ? fill(tr("cannot open the display \"%s\""), {display})
+                                           : std::string(tr("cannot open the display"));
     std::string said = ask(display);
     const std::string refused = "it refused the connection";
     if (!held.empty())
         said = said.rfind(refused, 0) == 0 ? refused + ": " + held
                                            : (said.empty() ? held : said + ": " + held);
     if (!said.empty())
-        line += ": " + said;
+        line += ": " + inUsersLanguage(said);
     return line;
 }
 
@@ -70,20 +87,32 @@ std::string whyNoStart(const std::string &qtSaid, const std::string &held, const
     const auto missing = quotedAfter(qtSaid, "Could not find the Qt platform plugin");
     if (!missing)
         return failed && *failed != "xcb"
-                   ? "the Qt platform plugin \"" + *failed + "\" could not start" +
+                   ? fill(tr("the Qt platform plugin \"%s\" could not start"), {*failed}) +
                          (held.empty() ? "" : ": " + held)
                    : whyNoDisplay(held, display, ask);
-    std::string line = "the Qt platform plugin \"" + *missing + "\" is not installed";
+    std::string line = fill(tr("the Qt platform plugin \"%s\" is not installed"), {*missing});
     const std::string lead = "Available platform plugins are:";
     if (const auto at = qtSaid.find(lead); at != std::string::npos) {
         std::string list = oneLine(qtSaid.substr(at + lead.size()));
         if (!list.empty() && list.back() == '.')
             list.pop_back();
-        line += " (installed: " + list + ")";
+        line += ' ' + fill(tr("(installed: %s)"), {list});
     }
     if (failed && *failed == "xcb")
-        line += ", and " + whyNoDisplay(held, display, ask);
+        line = fill(tr("%s, and %s"), {line, whyNoDisplay(held, display, ask)});
     return line;
+}
+
+std::optional<std::string> lostDisplay(const std::string &qtSaid) {
+    // Qt's xcb and Wayland plugins, as they end the program.
+    if (qtSaid.rfind("The X11 connection broke", 0) == 0)
+        return tr("lost the connection to the display: the X server stopped or closed it; the "
+                  "test has ended");
+    if (qtSaid.rfind("The Wayland connection broke", 0) == 0 ||
+        qtSaid.rfind("The Wayland connection experienced a fatal error", 0) == 0)
+        return tr("lost the connection to the display: the Wayland compositor stopped or closed "
+                  "it; the test has ended");
+    return std::nullopt;
 }
 
 std::string askDisplay(const char *display) {
@@ -113,12 +142,12 @@ std::string askDisplay(const char *display) {
         fd = -1;
     }
     if (fd < 0)
-        return "nothing answers there";
+        return QUIZ_MESSAGE("nothing answers there");
     // Connection setup, little-endian, protocol 11.0, no authorisation.
     const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     std::string said;
     if (write(fd, setup, sizeof setup) != static_cast<ssize_t>(sizeof setup)) {
-        said = "it hung up";
+        said = QUIZ_MESSAGE("it hung up");
     } else {
         unsigned char reply[8 + 256];
         std::size_t got = 0;
@@ -132,11 +161,11 @@ std::string askDisplay(const char *display) {
                 closed = n == 0 || errno != EINTR;
         }
         if (got == 0)
-            said = closed ? "it hung up" : "it does not answer";
+            said = closed ? QUIZ_MESSAGE("it hung up") : QUIZ_MESSAGE("it does not answer");
         else if (reply[0] == 1)
-            said = "it takes connections now";
+            said = QUIZ_MESSAGE("it takes connections now");
         else
-            said = "it refused the connection";
+            said = QUIZ_MESSAGE("it refused the connection");
         if (got > 8 && reply[0] == 0) // "Failed" carries its reason
             said += ": " + std::string(reinterpret_cast<const char *>(reply) + 8,
                                        std::min<std::size_t>(reply[1], got - 8));

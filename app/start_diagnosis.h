@@ -7,6 +7,7 @@
 // wrote to stderr meanwhile, and what the display server says when asked afresh.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace quiz::app {
@@ -23,6 +24,10 @@ std::string oneLine(const std::string &text);
 // `display`: DISPLAY, or null; `ask` is asked only when X failed.
 std::string whyNoStart(const std::string &qtSaid, const std::string &held, const char *display,
                        const AskDisplay &ask);
+
+// The program's line for a message in which Qt says, while the program runs, that the
+// connection to the display is gone (Qt ends the program right after it); none for any other.
+std::optional<std::string> lostDisplay(const std::string &qtSaid);
 
 // What an X server at a local display says to a client that opens a connection: nothing
 // listening, a hang-up, a refusal with its reason, silence, or a welcome (the failure was
