@@ -8,6 +8,7 @@
 #include "lost_display.h"
 #include "messages.h"
 #include "program.h"
+#include "wayland_session.h"
 
 #include <QApplication>
 
@@ -62,6 +63,7 @@ int startProgram(const std::function<void(ui::Program &)> &started) {
         setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 0);
 
     ui::declineDesktopSettings();
+    preferX11OnWayland();
 
     HeldStartOutput held;
     // The program takes no command line: Qt's own options (-reverse, -style, -stylesheet,
@@ -75,11 +77,16 @@ int startProgram(const std::function<void(ui::Program &)> &started) {
     sayWhenTheDisplayIsLost();
 
     ui::initPlatform(app);
-    ui::Program program;
-    program.start();
-    if (started)
-        started(program);
-    return QApplication::exec();
+    int code = 0;
+    {
+        ui::Program program;
+        program.start();
+        if (started)
+            started(program);
+        code = QApplication::exec();
+    }
+    endNativeWaylandRun(code);
+    return code;
 }
 
 } // namespace quiz::app

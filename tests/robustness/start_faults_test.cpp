@@ -18,8 +18,10 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,6 +135,35 @@ private:
     std::thread thread_;
 };
 
+// Which platform plugins the program finds: the system's, or a folder of its own made with
+// or without Debian's separate Wayland plugin, whatever this machine has installed.
+enum class Plugins { System, WithoutWayland, WithWayland };
+
+// A copy of the program beside a qt.conf that points Qt at a plugin folder holding links to
+// the system's platform plugins, the Wayland ones only if asked for. Returns the copy.
+std::string programWithPlugins(const TempDir &dir, bool wayland) {
+    namespace fs = std::filesystem;
+    const fs::path root = dir.path();
+    const fs::path platforms = root / "plugins" / "platforms";
+    fs::create_directories(platforms);
+    bool sawWayland = false;
+    for (const auto &entry : fs::directory_iterator(fs::path(QUIZ_QT_PLUGINS) / "platforms")) {
+        const bool isWayland =
+            entry.path().filename().string().find("wayland") != std::string::npos;
+        sawWayland = sawWayland || isWayland;
+        if (!isWayland || wayland)
+            fs::create_symlink(entry.path(), platforms / entry.path().filename());
+    }
+    if (wayland && !sawWayland)
+        throw std::runtime_error("Qt's Wayland plugin is not installed (qt6-wayland, see "
+                                 "packaging/debian-packages.txt)");
+    const fs::path program = root / "hyperbola-quiz";
+    fs::copy_file(QUIZ_PROGRAM, program);
+    fs::permissions(program, fs::perms::owner_all);
+    std::ofstream(root / "qt.conf") << "[Paths]\nPlugins=" << (root / "plugins").string() << "\n";
+    return program.string();
+}
+
 struct FaultCase {
     const char *name;
     std::optional<std::string> display; // none: not set
@@ -142,6 +173,7 @@ struct FaultCase {
     const char *andThen = "";           // a later part of it
     bool brokenPipe = false;            // the first write to the display fails as below
     const char *platform = nullptr;     // QT_QPA_PLATFORM, if set
+    Plugins plugins = Plugins::System;
 };
 
 // clang-format off
@@ -153,6 +185,11 @@ const FaultCase kFaults[] = {
     // Qt tries its Wayland plugin, which Debian ships apart, then X. Whether it is installed
     // ("is not installed", "could not start") is the table of start_diagnosis_test.cpp.
     {"OnlyAWaylandName",   std::nullopt, std::nullopt,       "wayland-nowhere", "the Qt platform plugin \"wayland\" "},
+    // The same with the plugin folder made for the case: without the Wayland plugin, with it,
+    // and with both displays named, X first, where neither answers.
+    {"WaylandNotInstalled", std::nullopt, std::nullopt,      "wayland-nowhere", "the Qt platform plugin \"wayland\" is not installed", "cannot open the display", false, nullptr, Plugins::WithoutWayland},
+    {"NoWaylandServer",    std::nullopt, std::nullopt,       "wayland-nowhere", "the Qt platform plugin \"wayland\" could not start", "", false, nullptr, Plugins::WithWayland},
+    {"NeitherAnswers",     ":999",       std::nullopt,       "wayland-nowhere", "cannot open the display \":999\"", "nothing answers", false, nullptr, Plugins::WithWayland},
     {"SocketNotListening", std::nullopt, Fake::NotListening, nullptr,  "cannot open the display \":1", "nothing answers"},
     {"ServerHangsUp",      std::nullopt, Fake::HangsUp,      nullptr,  "cannot open the display \":1", "hung up"},
     // A server that hangs up between the client's poll and its first write: the write
@@ -194,7 +231,9 @@ TEST_P(StartFaults, OneClearLineAndStatusOneWithoutAnAbort) {
     if (c.platform)
         env.push_back(std::string("QT_QPA_PLATFORM=") + c.platform);
 
-    std::vector<std::string> argv = {QUIZ_PROGRAM};
+    std::vector<std::string> argv = {
+        c.plugins == Plugins::System ? std::string(QUIZ_PROGRAM)
+                                     : programWithPlugins(dir, c.plugins == Plugins::WithWayland)};
     if (c.brokenPipe) {
         if (!straceCanTrace())
             GTEST_SKIP() << "strace cannot trace here (ptrace is not permitted)";
