@@ -22,7 +22,7 @@ import traceback
 
 sys.dont_write_bytecode = True  # nothing lands in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xdesk import SCREEN_H, SCREEN_W, Desk, tool, wait_for  # noqa: E402
+from xdesk import SCREEN_H, SCREEN_W, Desk, Image, tool, wait_for  # noqa: E402
 
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 
@@ -273,6 +273,17 @@ def region(img, rect):
     return tuple(img.at(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w))
 
 
+def check_score(desk, img, score):
+    """The score cell shows `score`: the same pixels as the results window draws with that
+    caption (tests/e2e/drawn_results.cpp, on this desk's X server)."""
+    helper = os.environ.get("QUIZ_DRAWN_RESULTS")
+    assert helper, "QUIZ_DRAWN_RESULTS names no drawn_results program (ctest sets it)"
+    drawn = Image.from_ppm(subprocess.run([helper, str(score)], env=desk.env, check=True,
+                                          capture_output=True, timeout=30).stdout)
+    if region(img, SCORE_CELL) != region(drawn, SCORE_CELL):
+        raise AssertionError(f"the score cell does not show {score}")
+
+
 # ---- scenarios ---------------------------------------------------------------------------
 
 
@@ -452,11 +463,12 @@ def main():
         img = play(desk, program, logs, "all-right", [[q["right"]] for q in QUESTIONS.values()])
         widths = verdict_widths(img)
         assert len(set(widths)) == 1, f"'верно' in all five cells should look alike; widths {widths}"
-        state["right_width"], state["score_5"] = widths[0], region(img, SCORE_CELL)
+        state["right_width"] = widths[0]
+        check_score(desk, img, 5)
 
     def mixed():
         if "right_width" not in state:
-            all_right()  # what "верно" and a score of 5 look like, to compare with
+            all_right()  # what "верно" looks like, to compare with
         # Right; wrong; wrong then right; none; right clicked twice.
         img = play(desk, program, logs, "mixed", [[0], [0], [2, 0], [], [0, 0]], screenshots=out)
         widths = verdict_widths(img)
@@ -466,7 +478,7 @@ def main():
         assert got == want, f"verdicts read {got} (ink widths {widths}), want {want}"
         assert max(widths) >= narrow + 8, f"'неверно' should be wider than 'верно': widths {widths}"
         assert narrow == state["right_width"], "'верно' differs between runs"
-        assert region(img, SCORE_CELL) != state["score_5"], "score 3 looks like score 5"
+        check_score(desk, img, 3)
 
     def by_keys():
         # Right, wrong, right, right, wrong: 3 of 5.
@@ -476,6 +488,7 @@ def main():
         read = ["верно" if w <= narrow + 1 else "неверно" for w in got]
         want = ["верно", "неверно", "верно", "верно", "неверно"]
         assert read == want, f"verdicts read {read} (ink widths {got}), want {want}"
+        check_score(desk, img, 3)
 
     def options_ignored():
         plain = welcome_pixels(desk, program, logs, "plain")

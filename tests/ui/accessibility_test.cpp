@@ -192,6 +192,14 @@ TEST_F(Accessibility, AHiddenWindowHasNothingToReadAndIsNoChildOfTheProgram) {
     ASSERT_TRUE(p.frmResults().isVisible());
     EXPECT_TRUE(listed(&p.frmResults()));
     EXPECT_FALSE(listed(&t));
+    // Nor does the hidden test window give anything away to a client that kept a path into
+    // it: its answers' group has no answers.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&t)->childCount(), 0);
+    QAccessibleInterface *group =
+        QAccessible::queryAccessibleInterface(&Controls(t).answer(0))->parent();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->childCount(), 0);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&p.frmResults())->childCount(), 10);
     Controls(p.frmResults()).button(u"Command2").click();
 }

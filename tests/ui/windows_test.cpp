@@ -298,7 +298,9 @@ TEST(Windows, ResizingMovesNothing) {
         EXPECT_SAME_IMAGE(grown.copy(QRect(QPoint(0, 0), design)), before);
         for (const auto &[name, rect] : c.controls)
             EXPECT_EQ(Controls(f).button(name).geometry(), rect) << name.toStdString();
+        // Never below the design: a smaller window would cut off the advance button.
         f.resize(design - QSize(100, 100));
+        EXPECT_EQ(f.size(), design);
         f.resize(design);
         EXPECT_SAME_IMAGE(shot(f), before);
     }
