@@ -19,12 +19,12 @@ public:
 
     void Start();   // load event of the test window
     void Advance(); // click of the advance button
-    void S();       // reset the answer buttons and the number label
 
     [[nodiscard]] std::int16_t x() const { return X; }
     [[nodiscard]] std::int16_t k() const { return K; }
 
 private:
+    void S(); // reset the answer buttons and the number label
     void putUp(const Question &q);
 
     TestView &test_;

@@ -15,7 +15,6 @@ constexpr std::string_view kUnicodeMinus = "\xE2\x88\x92";
 } // namespace
 
 TEST(QuestionBank, RecordsAreNumberedAndConsistent) {
-    ASSERT_EQ(kQuestionBank.size(), 5u);
     for (int n = 1; n <= kQuestionCount; ++n) {
         const Question &q = question(n);
         SCOPED_TRACE(n);

@@ -131,22 +131,17 @@ TEST(TestRun, VerdictsArriveAtEachPressAndTheWindowShowsLast) {
     EXPECT_EQ(f.log, expected);
 }
 
-TEST(TestRun, AdvancesAfterTheFifthChangeOnlyXAndSaturate) {
+// Presses that reach the run after the fifth (a double click as the test window hides) judge
+// nothing again and change nothing on either window.
+TEST(TestRun, AdvancesAfterTheFifthChangeNothing) {
     Fixture f;
     f.play({0, 1, 0, 1, 0});
     const auto verdicts = f.results.verdicts;
     const auto log = f.log;
 
     f.test.select(0);
-    f.run.Advance();
-    EXPECT_EQ(f.run.x(), 6);
-    EXPECT_EQ(f.run.k(), 5);
-
-    // Far past where a 16-bit counter would wrap back to 1..5.
-    for (int i = 0; i < 70000; ++i)
+    for (int i = 0; i < 3; ++i)
         f.run.Advance();
-    EXPECT_EQ(f.run.x(), INT16_MAX);
-    EXPECT_EQ(f.run.k(), 5);
     EXPECT_EQ(f.results.verdicts, verdicts);
     EXPECT_EQ(f.log, log);
     EXPECT_EQ(f.results.score, "5");

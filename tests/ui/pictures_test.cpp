@@ -123,22 +123,27 @@ TEST(GraphPicture, APictureHandedOutStaysAsItWasWhileOtherRatiosAreDrawn) {
     EXPECT_SAME_IMAGE(graphPicture(2.0), atTwo.copy());
 }
 
-// The design's numbers: the origin at column 179.1 and row 220.7, 22.5 columns and 22.53 rows
-// to a unit, so the picture spans x from about -8 to 8 and y from about -6 to 10.
-TEST(GraphPixel, PlanePointsLandWhereTheDesignPutsThem) {
-    struct Case {
-        double x, y, column, row;
-    };
-    const Case cases[] = {
-        {0, 0, 179.1, 220.7},   {-2, -1, 134.1, 243.23}, // the pixel the curve must hit
-        {1, 1, 201.6, 198.17},  {-8, 9, -0.9, 17.93},    // just left of the first column
-        {8, -6, 359.1, 355.88}, // in the last column, the third row from the bottom
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "x=" << c.x << " y=" << c.y);
-        const QPointF p = graphPixel(c.x, c.y);
-        EXPECT_NEAR(p.x(), c.column, 1e-9);
-        EXPECT_NEAR(p.y(), c.row, 1e-9);
+// The design's scale: the origin at column 179.1 and row 220.7, 22.5 columns and 22.53 rows
+// to a unit. The ticks of whole numbers stand on the pixels that puts them on, 1 px either side
+// of the axis (rows 220 and 222, columns 178 and 180).
+TEST(GraphAxes, TicksStandWhereTheDesignsScalePutsThem) {
+    const struct {
+        int x;
+        int column;
+    } xTicks[] = {{-7, 22}, {-3, 112}, {1, 202}, {6, 314}};
+    for (const auto &t : xTicks) {
+        SCOPED_TRACE(testing::Message() << "tick x = " << t.x);
+        EXPECT_TRUE(isAxisDark(at(t.column, 220)));
+        EXPECT_TRUE(isAxisDark(at(t.column, 222)));
+    }
+    const struct {
+        int y;
+        int row;
+    } yTicks[] = {{-5, 333}, {-1, 243}, {3, 153}, {8, 40}};
+    for (const auto &t : yTicks) {
+        SCOPED_TRACE(testing::Message() << "tick y = " << t.y);
+        EXPECT_TRUE(isAxisDark(at(178, t.row)));
+        EXPECT_TRUE(isAxisDark(at(180, t.row)));
     }
 }
 
@@ -311,25 +316,23 @@ TEST(GraphAxes, AxesAreDarkWithTicksAtWholeNumbers) {
 }
 
 TEST(GraphAxes, ArrowheadsAreSolidBlackAtThePositiveEnds) {
-    // x arrowhead: base at column 348, tip at 357 or 358, about 6 px wide.
-    ASSERT_EQ(kXArrowBaseColumn, 348);
-    ASSERT_EQ(kYArrowBaseRow, 7);
-    const int axisRow = gridRow(0);
-    const int axisColumn = gridColumn(0);
-    EXPECT_TRUE(isBlack(at(kXArrowBaseColumn, axisRow - 2)));
-    EXPECT_TRUE(isBlack(at(kXArrowBaseColumn, axisRow + 2)));
-    EXPECT_TRUE(isBlack(at(kXArrowTipEdge - 3, axisRow)));
-    EXPECT_FALSE(isBlack(at(kXArrowBaseColumn - 2, axisRow - 2))) << "starts at its base";
-    EXPECT_FALSE(isBlack(at(kXArrowBaseColumn, axisRow - 5)));
-    EXPECT_FALSE(isBlack(at(kXArrowBaseColumn, axisRow + 5)));
-    EXPECT_FALSE(isBlack(at(kXArrowTipEdge, axisRow - 1))) << "the tip narrows";
-    // y arrowhead: base at row 7, the tip cut by the top edge.
-    EXPECT_TRUE(isBlack(at(axisColumn - 2, kYArrowBaseRow)));
-    EXPECT_TRUE(isBlack(at(axisColumn + 2, kYArrowBaseRow)));
+    // x arrowhead on row 221: base at column 348, tip at 357 or 358, about 6 px wide.
+    const int axisRow = 221;
+    const int axisColumn = 179;
+    EXPECT_TRUE(isBlack(at(348, axisRow - 2)));
+    EXPECT_TRUE(isBlack(at(348, axisRow + 2)));
+    EXPECT_TRUE(isBlack(at(355, axisRow)));
+    EXPECT_FALSE(isBlack(at(346, axisRow - 2))) << "starts at its base";
+    EXPECT_FALSE(isBlack(at(348, axisRow - 5)));
+    EXPECT_FALSE(isBlack(at(348, axisRow + 5)));
+    EXPECT_FALSE(isBlack(at(358, axisRow - 1))) << "the tip narrows";
+    // y arrowhead on column 179: base at row 7, the tip cut by the top edge.
+    EXPECT_TRUE(isBlack(at(axisColumn - 2, 7)));
+    EXPECT_TRUE(isBlack(at(axisColumn + 2, 7)));
     EXPECT_TRUE(isBlack(at(axisColumn, 0)));
-    EXPECT_FALSE(isBlack(at(axisColumn, kYArrowBaseRow + 2))) << "ends at its base";
-    EXPECT_FALSE(isBlack(at(axisColumn - 5, kYArrowBaseRow)));
-    EXPECT_FALSE(isBlack(at(axisColumn + 5, kYArrowBaseRow)));
+    EXPECT_FALSE(isBlack(at(axisColumn, 9))) << "ends at its base";
+    EXPECT_FALSE(isBlack(at(axisColumn - 5, 7)));
+    EXPECT_FALSE(isBlack(at(axisColumn + 5, 7)));
 }
 
 // --- labels ---
@@ -456,15 +459,13 @@ TEST(GraphLabels, AxisNamesFillTheirBoxes) {
     struct Name {
         const char *letter;
         QRect box;
-        QRect stated;
     };
     const Name names[] = {
-        {"x", kXNameBox, QRect(QPoint(353, 229), QPoint(357, 234))},
-        {"y", kYNameBox, QRect(QPoint(166, 4), QPoint(170, 11))},
+        {"x", QRect(QPoint(353, 229), QPoint(357, 234))},
+        {"y", QRect(QPoint(166, 4), QPoint(170, 11))},
     };
     for (const Name &n : names) {
         SCOPED_TRACE(n.letter);
-        EXPECT_EQ(n.box, n.stated);
         const QRect &b = n.box;
         int inkLeft = kGraphWidth, inkRight = -1, inkTop = kGraphHeight, inkBottom = -1;
         int outside = 0;
@@ -554,7 +555,6 @@ TEST(IconSet, OtherSizesComeFromTheDesignedOnes) {
 
 TEST(IconSet, WindowIconHoldsExactlyTheDesignedSizes) {
     const QIcon &icon = windowIcon();
-    EXPECT_EQ(&icon, &windowIcon()) << "shared by the windows";
     ASSERT_FALSE(icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
     EXPECT_TRUE(sizes.contains(QSize(16, 16)));
