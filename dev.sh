@@ -11,9 +11,11 @@
 #                   install what is missing, build, run every test, then all again under ASan,
 #                   then the benchmarks once, briefly (ctest's arguments, e.g. -LE LABEL, for both)
 #   ./dev.sh soak   install what is missing, build, play the full random soak in both builds
-#   ./dev.sh deb    install what is missing, build as shipped, pack build/release/deb/*.deb
-#                   (QUIZ_MAINTAINER='Name <address>' and QUIZ_HOMEPAGE=URL/ from the environment
-#                   the first time, then kept)
+#   ./dev.sh deb    install the build dependencies alone, then the source package and the .deb
+#                   in build/deb/ by dpkg-buildpackage, without the build's tests
+#                   (QUIZ_MAINTAINER='Name <address>' from the environment the first time, then
+#                   kept in build/maintainer)
+#   ./dev.sh dist   the release tarball build/dist/hyperbola-quiz-VERSION.tar.xz
 #   ./dev.sh bench  install what is missing, build the benchmarks optimised, print their table
 #   ./dev.sh test-on bookworm|trixie [CTEST-ARGS]
 #                   run `./dev.sh test` from a clean clone of HEAD inside a fresh minimal root of
@@ -26,10 +28,35 @@ packages_file=packaging/debian-packages.txt
 
 die() { echo "dev.sh: $*" >&2; exit 1; }
 
+# Everything: the build dependencies of debian/control, the offscreen tests' among them, and
+# the other test tools of the package list.
 install_deps() {
     local pkgs
+    install_build_deps
     mapfile -t pkgs < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$packages_file")
     install_packages "${pkgs[@]}"
+}
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    else
+        command -v sudo >/dev/null || die "need root or sudo to install packages"
+        sudo "$@"
+    fi
+}
+
+install_build_deps() { # [PROFILE]: what debian/control's Build-Depends names (for that profile)
+    local profile=()
+    [ -z "${1:-}" ] || profile=(-P "$1")
+    if command -v dpkg-checkbuilddeps >/dev/null && dpkg-checkbuilddeps "${profile[@]}" 2>/dev/null; then
+        return 0
+    fi
+    echo "dev.sh: installing the build dependencies of debian/control${1:+ (profile $1)}"
+    export DEBIAN_FRONTEND=noninteractive
+    as_root apt-get -o DPkg::Lock::Timeout=600 update -q
+    as_root apt-get -o DPkg::Lock::Timeout=600 build-dep -y -q --no-install-recommends \
+        "${profile[@]}" ./ </dev/null
 }
 
 install_packages() { # PACKAGE...
@@ -42,14 +69,9 @@ install_packages() { # PACKAGE...
     [ ${#missing[@]} -eq 0 ] && return 0
 
     echo "dev.sh: installing ${missing[*]}"
-    local sudo=()
-    if [ "$(id -u)" -ne 0 ]; then
-        command -v sudo >/dev/null || die "need root or sudo to install: ${missing[*]}"
-        sudo=(sudo)
-    fi
     export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
-    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" </dev/null
+    as_root apt-get -o DPkg::Lock::Timeout=600 update -q
+    as_root apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" </dev/null
 }
 
 build() { # preset
@@ -90,17 +112,20 @@ soak)
     done
     ;;
 deb)
-    install_deps
-    settings=()
-    [ -z "${QUIZ_MAINTAINER+set}" ] || settings+=("-DQUIZ_MAINTAINER=$QUIZ_MAINTAINER")
-    [ -z "${QUIZ_HOMEPAGE+set}" ] || settings+=("-DQUIZ_HOMEPAGE=$QUIZ_HOMEPAGE")
-    cmake --preset release "${settings[@]}" >/dev/null
-    grep -q '^QUIZ_MAINTAINER:STRING=.' build/release/CMakeCache.txt ||
+    # Build dependencies only: the nocheck profile leaves out what the build's tests need.
+    install_build_deps nocheck
+    mkdir -p build
+    if [ -n "${QUIZ_MAINTAINER:-}" ]; then
+        printf '%s\n' "$QUIZ_MAINTAINER" >build/maintainer
+    elif [ -f build/maintainer ]; then
+        QUIZ_MAINTAINER=$(cat build/maintainer)
+    else
         die "name the package's maintainer once: QUIZ_MAINTAINER='Name <address>' ./dev.sh deb"
-    cmake --build --preset release
-    rm -rf build/release/deb
-    cpack --config build/release/CPackConfig.cmake -B build/release/deb >/dev/null
-    ls build/release/deb/*.deb
+    fi
+    QUIZ_MAINTAINER=$QUIZ_MAINTAINER QUIZ_NOCHECK=1 tools/deb-build.sh deb . build/deb
+    ;;
+dist)
+    tools/deb-build.sh dist . build/dist
     ;;
 bench)
     install_deps
@@ -138,7 +163,7 @@ test-on)
     wait $!
     ;;
 *)
-    echo "usage: ./dev.sh run | check | test | soak [SEED] | deb | bench | deps | test-on RELEASE" >&2
+    echo "usage: ./dev.sh run | check | test | soak [SEED] | deb | dist | bench | deps | test-on RELEASE" >&2
     exit 2
     ;;
 esac

@@ -1,36 +1,34 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Checks what apt will see of the package release.sh made: the control fields, the Depends
+# Checks what apt will see of the package deb_build.sh made: the control fields, the Depends
 # that make the program start on a bare desktop (and nothing it does not use), and a file list
-# equal to what `cmake --install` puts into the stage.
-#   check_deb.sh OUT_DIR VERSION HOMEPAGE
+# equal to what `cmake --install` puts into the stage, with the documents Debian adds.
+#   check_deb.sh OUT_DIR STAGE_DIR VERSION
 set -euo pipefail
-out=$1 version=$2 homepage=$3
-stage=$out/stage
+out=$1 stage=$2 version=$3
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 arch=$(dpkg --print-architecture)
-deb=$(ls "$out"/deb/*.deb)
+deb=$(ls "$out"/hyperbola-quiz_*.deb)
 [ "$(basename "$deb")" = "hyperbola-quiz_$(dpkg-deb -f "$deb" Version)_${arch}.deb" ] ||
     fail "file name $(basename "$deb") is not package_version_arch.deb"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = hyperbola-quiz ] || fail "Package is '$(field Package)'"
-# Not a native package: the upstream version and a Debian revision, which names the Debian
-# release the package was built for and alone serves (1.0.0-1~deb12).
-release=$(. /etc/os-release && echo "${ID:-}:${VERSION_ID:-}")
-case $release in
-debian:[0-9]*) revision="[0-9]*~deb${release#debian:}" ;;
-*) revision="[0-9]*" ;;
+# Not a native package: the upstream version and a Debian revision; on Debian 12 a backport's
+# (1.0.0-1~bpo12+1), which sorts below Debian 13's 1.0.0-1.
+case $(. /etc/os-release && echo "${VERSION_CODENAME:-}") in
+bookworm) revision='[0-9]*~bpo12+[0-9]*' ;;
+*) revision='[0-9]*' ;;
 esac
 # shellcheck disable=SC2053
 [[ "$(field Version)" == "$version"-$revision ]] || fail "Version is '$(field Version)'"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
 [ "$(field Section)" = education ] || fail "Section is '$(field Section)'"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
-[ "$(field Homepage)" = "$homepage" ] || fail "Homepage is '$(field Homepage)', not '$homepage'"
+[ -z "$(field Homepage)" ] || fail "a Homepage though the project has none: $(field Homepage)"
 ar t "$deb" | grep -qx 'data.tar.xz' || fail "data is not xz-compressed: $(ar t "$deb" | tr '\n' ' ')"
 [ -n "$(field Description)" ] || fail "no Description"
 
@@ -55,10 +53,15 @@ for pkg in fonts-liberation2 fonts-dejavu-core; do
 done
 grep -qx qt6-qpa-plugins <<<"$depends" && fail "Depends names qt6-qpa-plugins: $(field Depends)"
 
-# The same regular files as the stage, nothing more or less, owned by root.
+# The same regular files as the stage (manual pages compressed), with the copyright and the
+# two changelogs, nothing more or less, owned by root.
 listing=$(dpkg-deb -c "$deb")
 packaged=$(awk '$1 ~ /^-/ { sub(/^\./, "", $6); print $6 }' <<<"$listing" | sort)
-staged=$(cd "$stage" && find . -type f | sed 's/^\.//' | sort)
+doc=/usr/share/doc/hyperbola-quiz
+staged=$({
+    cd "$stage" && find . -type f | sed -e 's/^\.//' -e 's|^/usr/share/man/.*|&.gz|'
+    printf '%s\n' "$doc/copyright" "$doc/changelog.gz" "$doc/changelog.Debian.gz"
+} | sort)
 [ "$packaged" = "$staged" ] || fail "files differ from the install:
 $(diff <(echo "$staged") <(echo "$packaged") || true)"
 awk '$2 != "root/root" { exit 1 }' <<<"$listing" || fail "entries not owned by root"

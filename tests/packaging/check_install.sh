@@ -3,9 +3,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The .deb as a school machine gets it: apt installs it, with its Depends alone, into a fresh
 # minimal root of this machine's own Debian release; the installed program brings up its
-# welcome window on an X display; apt removes it again and the root is as it was before.
+# welcome window on an X display; apt removes it again and the root is as it was before. Then
+# the package's autopkgtest runs in that root as a distribution's test bed runs it (autopkgtest
+# with the null virtualisation, installing the package and the test's Depends).
 # Needs root (debootstrap, chroot, mount); skipped otherwise.
-#   check_install.sh DEB_DIR ROOTS_CACHE SOURCE_DIR
+#   check_install.sh DEB_DIR ROOTS_CACHE SOURCE_DIR   (DEB_DIR: dpkg-buildpackage's output,
+#                                                      beside the built source tree)
 set -euo pipefail
 debs=$1 cache=$2 source=$3
 skip=77
@@ -111,5 +114,22 @@ after_files=$(snapshot)
 [ "$after_files" = "$before_files" ] || fail "files differ after removal:
 $(diff <(echo "$before_files") <(echo "$after_files") | head -n 40 || true)"
 
+# ---- the autopkgtest, from the source's debian/tests
+tree=$(ls -d "$debs"/hyperbola-quiz-*/)
+mkdir -p "$root/tmp/source"
+cp -r "$tree/debian" "$root/tmp/source/"
+if ! apt_in_root install --no-install-recommends autopkgtest >"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    fail "apt could not install autopkgtest"
+elif ! in_root autopkgtest --output-dir /tmp/autopkgtest "/tmp/${deb##*/}" /tmp/source/ -- null \
+    >"$root/tmp/autopkgtest.log" 2>&1; then
+    tail -n 40 "$root/tmp/autopkgtest.log" >&2
+    fail "the autopkgtest failed"
+else
+    grep -E '^welcome-window +PASS' "$root/tmp/autopkgtest.log" >/dev/null ||
+        fail "the autopkgtest did not report welcome-window PASS: $(tail -n 5 "$root/tmp/autopkgtest.log")"
+fi
+cp -n "$root"/var/cache/apt/archives/*.deb "$cache/$release/archives/" 2>/dev/null || true
+
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
-echo "${deb##*/}: installed into a fresh $release root, welcome window shown, removed cleanly"
+echo "${deb##*/}: installed into a fresh $release root, welcome window shown, removed cleanly; autopkgtest passed"

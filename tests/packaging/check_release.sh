@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
-# What an archive and a software catalogue ask of the shipped package: lintian without an error
-# or a warning, every hardening feature in the program, the documents Debian expects (copyright
-# in the machine-readable format, both changelogs, manual pages in English and Russian that
-# render), the 64 and 128 px icons found by `appstreamcli compose`, and a tests-off build that
-# looked for no test tool and registered no test.
-#   check_release.sh OUT_DIR   (as left by release.sh)
+# What an archive and a software catalogue ask of the source and binary packages: lintian
+# --pedantic with no error, warning or pedantic remark and every remark for information mended
+# or overridden with its reason, every hardening feature in the program, the documents Debian
+# expects (copyright in the machine-readable format, both changelogs, manual pages in English
+# and Russian that render), the 64 and 128 px icons found by `appstreamcli compose`, a build with tests
+# that ran them, and a nocheck build that looked for no test tool and registered no test.
+#   check_release.sh OUT_DIR NOCHECK_OUT_DIR   (the two builds of deb_build.sh)
 set -euo pipefail
-out=$1
-build=$out/build
-deb=$(ls "$out"/deb/*.deb)
+out=$1 nocheck=$2
+deb=$(ls "$out"/hyperbola-quiz_*.deb)
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -19,13 +19,18 @@ rm -rf "$root"
 dpkg-deb -x "$deb" "$root"
 doc=$root/usr/share/doc/hyperbola-quiz
 
-# ---- lintian: an archive rejects on errors; warnings are what a reviewer reads first
-lintian_out=$(lintian --display-level '>=warning' "$deb" 2>&1 | grep -v 'with root privileges' || true)
-if grep -E '^[EW]: ' <<<"$lintian_out"; then
-    fail "lintian has errors or warnings"
+# ---- lintian on the .changes: the source package (.dsc), the program and its debug symbols.
+# An archive rejects on errors; warnings and the rest are what a reviewer reads first. An
+# override that no longer matches is itself reported.
+changes=$(ls "$out"/hyperbola-quiz_*.changes)
+lintian_out=$(lintian --pedantic --display-info "$changes" 2>&1 | grep -v 'with root privileges' || true)
+if grep -E '^[EWIP]: ' <<<"$lintian_out"; then
+    fail "lintian --pedantic has remarks on $(basename "$changes")"
 fi
-grep -q '^E: ' <<<"$(lintian --no-override "$deb" 2>&1 || true)" &&
+grep -q '^E: ' <<<"$(lintian --no-override "$changes" 2>&1 || true)" &&
     fail "lintian reports errors once its overrides are set aside"
+grep -q '^hyperbola-quiz_.*\.dsc$' <<<"$(sed -n '/^Files:/,$p' "$changes" | awk '{ print $5 }')" ||
+    fail "$(basename "$changes") carries no source package"
 
 # ---- hardening: 'unknown' only where a feature leaves no trace (no frame needs stack probes).
 # Control-flow protection is IBT and SHSTK on x86, BTI and PAC on Arm; newer hardening-check
@@ -119,7 +124,12 @@ for size in 64 128; do
         fail "no ${size}x$size icon file in the catalogue"
 done
 
+# ---- the build with tests ran the offscreen ones, all passing
+grep -qE '^100% tests passed, 0 tests failed out of [1-9]' "$out/build.log" ||
+    fail "the build with tests ran none or failed: $(grep -E 'tests passed|No tests' "$out/build.log")"
+
 # ---- tests off means off
+build=$(ls -d "$nocheck"/hyperbola-quiz-*/obj-*)
 ctest_n=$(ctest --test-dir "$build" -N 2>&1)
 grep -q 'Total Tests: 0' <<<"$ctest_n" || fail "tests registered with BUILD_TESTING=OFF: $ctest_n"
 for tool in reuse Xvfb xdotool strace lintian desktop-file-validate dpkg-deb; do
