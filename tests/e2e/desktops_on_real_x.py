@@ -189,8 +189,11 @@ def minimum_sizes(desk, program, logs):
             got = hints(win)
             assert got.get("minimum") == (w, h) and "maximum" not in got, \
                 f"{design['title']!r}: size hints {got}"
-            resized(win, w - 200, h - 150, (w, h))  # as a tiling shortcut would ask
+            # Grown first, so that each wait is for a size the window is not at when asked:
+            # waiting for the design size right after asking to shrink from it would pass
+            # before the request was handled, and a late answer to it undo the next one.
             resized(win, w + 60, h + 40, (w + 60, h + 40))
+            resized(win, w - 200, h - 150, (w, h))  # as a tiling shortcut would ask
             for _ in range(advances):
                 win.click(*centre(ADVANCE_BUTTON))
         win.click(*centre(EXIT_BUTTON))
