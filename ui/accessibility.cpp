@@ -221,6 +221,39 @@ void setTextAlternative(Form &form, const PictureBox &picture, const QString &te
     FormAccessibility::of(form).declared().setAlternative(picture, text);
 }
 
+namespace {
+
+// The variables said as a teacher names them: espeak-ng's Russian voice reads a Latin letter
+// in English («уай» for y). Latin x, y and k standing alone are always variables here; the
+// Cyrillic у and х that some texts use for them only beside a sign of a formula, as «у» alone
+// is also a Russian word.
+QString variablesSaid(const QString &text) {
+    static const QRegularExpression letter(QStringLiteral("(?<!\\w)[xykух](?!\\w)"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    const auto besideSign = [&text](qsizetype from, qsizetype step) {
+        for (qsizetype i = from; i >= 0 && i < text.size(); i += step)
+            if (!text[i].isSpace())
+                return QStringView(u"=\u00f7/\u2212+<>").contains(text[i]);
+        return false;
+    };
+    QString out;
+    qsizetype done = 0;
+    for (auto it = letter.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const qsizetype at = m.capturedStart();
+        const char16_t c = text[at].unicode();
+        if ((c == u'у' || c == u'х') && !besideSign(at - 1, -1) && !besideSign(at + 1, 1))
+            continue;
+        out += QStringView(text).mid(done, at - done);
+        out += QStringView(c == u'x' || c == u'х' ? u"икс" : c == u'k' ? u"ка" : u"игрек");
+        done = at + 1;
+    }
+    out += QStringView(text).mid(done);
+    return out;
+}
+
+} // namespace
+
 QString speakable(const QString &text) {
     constexpr auto unicode = QRegularExpression::UseUnicodePropertiesOption;
     static const QRegularExpression minus(QStringLiteral("(^|[\\s=(])-(?=\\s*\\d)"), unicode);
@@ -231,7 +264,7 @@ QString speakable(const QString &text) {
     out.replace(minus, QStringLiteral("\\1\u2212"));
     out.replace(division, QStringLiteral(" \u00f7 "));
     out.remove(QLatin1Char('"'));
-    return out.simplified();
+    return variablesSaid(out).simplified();
 }
 
 } // namespace quiz::ui

@@ -110,10 +110,10 @@ public:
             r = r.united(c->rect());
         return r;
     }
-    // A panel: Orca says a panel's name as the focus enters it. (Orca 48 also takes it for the
-    // label of each radio button in it and, with no member-of relation, which Qt cannot give,
-    // says it at every move; a form it does not say at all.)
-    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Grouping; }
+    // A form: both Orcas say its name once, as the focus enters it. Orca 48 takes a panel or
+    // filler ancestor for the label of each radio button in it and, with no member-of
+    // relation, which Qt cannot give, says it again at every move; a form ends that search.
+    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Form; }
     [[nodiscard]] QAccessible::State state() const override {
         QAccessible::State s;
         s.invisible = !tree_.form().isVisible();

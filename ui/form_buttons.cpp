@@ -41,40 +41,53 @@ bool cueKey(const QEvent *event) {
 // Above zero while a control handles one of those keys: a window it shows starts with cues.
 int g_cueKeyDepth = 0;
 
+// Keys that press the button they are on.
+bool pressKey(int key) {
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 // X sends a held key as release and press pairs that share one time stamp. Qt marks most of
 // them as repeats, but not a pair whose press it has not read yet when it reads the release:
-// that release clicks, and its press lands on the control that has the focus next, the first
-// answer of a new question. No hand presses a key on another control in the millisecond it let
-// go of it, so such a press is the key still held, and is dropped with the repeats after it.
-bool heldSpace(const QWidget &control, const QEvent *event) {
+// that release acts, and its press lands on the control that has the focus next, the first
+// answer of a new question or the results' Exit. No hand presses a key again in the
+// millisecond it let go of it, so such a press is the key still held, and is dropped with the
+// repeats and the release after it, on whichever control they land.
+bool heldKey(const QEvent *event) {
     static quint64 lastRelease = 0;
-    static const QWidget *releasedOn = nullptr;
+    static int lastKey = 0;
     static bool held = false;
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return false;
     const auto *key = static_cast<const QKeyEvent *>(event);
-    if (key->key() != Qt::Key_Space)
+    if (!pressKey(key->key()))
         return false;
+    const bool same = key->key() == lastKey;
     if (event->type() == QEvent::KeyRelease) {
         if (key->isAutoRepeat())
-            return held;
-        const bool wasHeld = held;
+            return held && same;
+        const bool wasHeld = held && same;
         held = false;
         lastRelease = key->timestamp();
-        releasedOn = &control;
+        lastKey = key->key();
         return wasHeld;
     }
     if (!key->isAutoRepeat())
-        held = key->timestamp() != 0 && key->timestamp() == lastRelease && releasedOn != &control;
-    return held;
+        held = same && key->timestamp() != 0 && key->timestamp() == lastRelease;
+    return held && same;
 }
 
-// Takes the event when it is a held Space, so the control never sees it.
-bool swallowHeldSpace(const QWidget &control, QEvent *event) {
-    if (!heldSpace(control, event))
+// Takes the event when it is a held key, so the control never sees it.
+bool swallowHeldKey(QEvent *event) {
+    if (!heldKey(event))
         return false;
     event->accept();
     return true;
+}
+
+// Return and Enter, on the main keyboard or the keypad, with no other modifier.
+bool returnKey(const QKeyEvent *event) {
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 // Marks the control's window as worked by keys for as long as the event is handled.
@@ -175,18 +188,42 @@ PushButton::PushButton(Form &form, const QString &name, QRect rect, const QStrin
 
 bool PushButton::event(QEvent *event) {
     const CueKeyScope scope(*this, event);
-    return swallowHeldSpace(*this, event) || QPushButton::event(event);
+    return swallowHeldKey(event) || QPushButton::event(event);
 }
 
+// Return acts on its release, as Space does: a window it opens comes after the key, so a
+// screen reader that handles the press (and stops speech for it) then hears the new window.
 void PushButton::keyPressEvent(QKeyEvent *event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        event->modifiers() == Qt::NoModifier) {
-        if (!event->isAutoRepeat())
-            click();
-        event->accept();
+    if (!returnKey(event)) {
+        QPushButton::keyPressEvent(event);
         return;
     }
-    QPushButton::keyPressEvent(event);
+    if (!event->isAutoRepeat())
+        setDown(true);
+    event->accept();
+}
+
+void PushButton::keyReleaseEvent(QKeyEvent *event) {
+    if (!returnKey(event)) {
+        QPushButton::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat() || !isDown())
+        return;
+    setDown(false);
+    click();
+}
+
+// A press whose release goes elsewhere presses nothing.
+void PushButton::focusOutEvent(QFocusEvent *event) {
+    setDown(false);
+    QPushButton::focusOutEvent(event);
+}
+
+void PushButton::hideEvent(QHideEvent *event) {
+    setDown(false);
+    QPushButton::hideEvent(event);
 }
 
 void PushButton::paintEvent(QPaintEvent *) {
@@ -215,7 +252,7 @@ AnswerButton::AnswerButton(Form &form, const QString &name, QRect rect, const QF
 
 bool AnswerButton::event(QEvent *event) {
     const CueKeyScope scope(*this, event);
-    return swallowHeldSpace(*this, event) || QRadioButton::event(event);
+    return swallowHeldKey(event) || QRadioButton::event(event);
 }
 
 void AnswerButton::paintEvent(QPaintEvent *) {

@@ -26,9 +26,14 @@ public:
                const QFont &font);
 
 protected:
-    bool event(QEvent *event) override;            // notes keyboard use in the window
-    void keyPressEvent(QKeyEvent *event) override; // Return presses it too
-    void paintEvent(QPaintEvent *event) override;  // with the window's one focus cue
+    bool event(QEvent *event) override; // notes keyboard use in the window
+    // Return and Enter press it as Space does: down on the press, clicked on the release.
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    // Not left down by a press whose release never comes to it.
+    void focusOutEvent(QFocusEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void paintEvent(QPaintEvent *event) override; // with the window's one focus cue
 };
 
 class AnswerButton final : public QRadioButton {

@@ -60,9 +60,23 @@ QAccessibleInterface *childWithRole(QAccessibleInterface *parent, QAccessible::R
     return nullptr;
 }
 
-std::string spoken(const std::string_view text) {
-    return speakable(QString::fromUtf8(text.data(), qsizetype(text.size()))).toStdString();
-}
+// Each question and its answers as a teacher reads them aloud.
+struct Heard {
+    const char *question;
+    std::vector<std::string> answers;
+};
+const Heard kHeard[] = {
+    {"Коэффициент обратной пропорциональности функции игрек = 5 \u00f7 икс равен",
+     {"5", "1 \u00f7 5", "\u22125"}},
+    {"Графиком функции игрек = ка \u00f7 икс является", {"парабола", "гипербола", "прямая"}},
+    {"График функции игрек = 5 \u00f7 икс располагается",
+     {"в первой и третьей четверти", "во второй и четвёртой четверти",
+      "в первой и четвёртой четверти", "во второй и третьей четверти"}},
+    {"Дан график функции игрек = 2 \u00f7 икс, определите значение функции в точке с "
+     "координатой икс = \u2212 2",
+     {"1", "\u22121", "2"}},
+    {"Функция игрек = \u2212 3 \u00f7 икс является", {"возрастающей", "убывающей"}},
+};
 
 void advance(FrmTest &t) {
     Controls(t).button(u"Command1").click();
@@ -81,12 +95,16 @@ TEST(Speakable, SaysWhatATeacherReadsAloud) {
         {"Вопрос № 3", "Вопрос номер 3"},
         {"Вопрос №3", "Вопрос номер 3"},
         {"-5", "\u22125"},
-        {"x = - 2 ", "x = \u2212 2"},
-        {"Функция y =  - 3 / x   является", "Функция y = \u2212 3 \u00f7 x является"},
+        {"x = - 2 ", "икс = \u2212 2"},
+        {"Функция y =  - 3 / x   является", "Функция игрек = \u2212 3 \u00f7 икс является"},
         {"1/5", "1 \u00f7 5"},
-        {"у = 5 / x", "у = 5 \u00f7 x"},
-        {"Тест \"График функции у=k/х\"", "Тест График функции у=k \u00f7 х"},
-        {"a /", "a /"}, // no term after it: no division
+        {"y = k / x", "игрек = ка \u00f7 икс"},
+        // The Cyrillic у and х used as y and x, beside a sign of the formula.
+        {"у = 5 / x", "игрек = 5 \u00f7 икс"},
+        {"Тест \"График функции у=k/х\"", "Тест График функции игрек=ка \u00f7 икс"},
+        {"у меня, х и у", "у меня, х и у"}, // far from a formula they are letters or words
+        {"xy = kx", "xy = kx"},             // letters of one word are no variables
+        {"a /", "a /"},                     // no term after it: no division
         {"(-1)", "(\u22121)"},
         {"во-первых, 2-й", "во-первых, 2-й"}, // a hyphen inside a word stays
         {"", ""},
@@ -100,13 +118,15 @@ TEST_F(Accessibility, EachWindowReadsInLayoutOrderAsADialog) {
     p.start();
     QAccessibleInterface *welcome = QAccessible::queryAccessibleInterface(&p.frmWelcome());
     EXPECT_EQ(welcome->role(), R::Dialog);
-    EXPECT_EQ(name(welcome), "График функции y=k \u00f7 x");
+    EXPECT_EQ(name(welcome), "График функции игрек=ка \u00f7 икс");
     EXPECT_EQ(children(p.frmWelcome()),
               (std::vector<Node>{
-                  {R::StaticText, "Тест График функции у=k \u00f7 х"},
+                  {R::StaticText, "Тест График функции игрек=ка \u00f7 икс"},
                   {R::StaticText, "Тест состоит из 5 вопросов."},
                   {R::StaticText,
-                   spoken(Controls(p.frmWelcome()).label(u"Label3").caption().toStdString())},
+                   "Вам необходимо отметить переключатель, соответствующий номеру правильного "
+                   "ответа и нажать кнопку Следующий вопрос. В каждом вопросе правильный ответ "
+                   "только один!"},
                   {R::Button, "Начать тест"}}));
 
     Controls(p.frmWelcome()).button(u"Command1").click();
@@ -114,27 +134,27 @@ TEST_F(Accessibility, EachWindowReadsInLayoutOrderAsADialog) {
     QAccessibleInterface *form = QAccessible::queryAccessibleInterface(&t);
     EXPECT_EQ(form->role(), R::Dialog);
     const std::string graph =
-        "График функции y = 2 \u00f7 x, гипербола в первой и третьей четвертях";
+        "График функции игрек = 2 \u00f7 икс, гипербола в первой и третьей четвертях";
     for (int n = 1; n <= 5; ++n) {
         SCOPED_TRACE(n);
         const Question &q = question(n);
         const std::string number = "Вопрос номер " + std::to_string(n);
-        const std::string text = spoken(q.text);
+        const std::string text = kHeard[n - 1].question;
         std::vector<Node> want{{R::StaticText, number}, {R::StaticText, text}};
         if (q.picture)
             want.push_back({R::Graphic, graph});
         const std::string groupName = number + ". " + text + (q.picture ? ". " + graph : "");
-        want.push_back({R::Grouping, groupName});
+        want.push_back({R::Form, groupName});
         want.push_back({R::Button, std::string(q.advanceCaption)});
         EXPECT_EQ(children(t), want);
 
         // The group holds the heading of the answers and the shown answers, each said by
         // its caption alone: the question is the group's, not repeated in every answer.
-        QAccessibleInterface *group = childWithRole(form, R::Grouping);
+        QAccessibleInterface *group = childWithRole(form, R::Form);
         ASSERT_NE(group, nullptr);
         std::vector<Node> answers{{R::StaticText, "Варианты ответа"}};
-        for (int i = 0; i < q.shownAnswers; ++i)
-            answers.push_back({R::RadioButton, spoken(q.answers[std::size_t(i)])});
+        for (const std::string &a : kHeard[n - 1].answers)
+            answers.push_back({R::RadioButton, a});
         EXPECT_EQ(children(group), answers);
         QAccessibleInterface *first = QAccessible::queryAccessibleInterface(&Controls(t).answer(0));
         EXPECT_EQ(first->parent(), group);
@@ -214,7 +234,7 @@ TEST_F(Accessibility, ParentIndexAndHitTestAgreeWithTheChildList) {
     QAccessibleInterface *form = QAccessible::queryAccessibleInterface(&t);
     ASSERT_EQ(form->childCount(), 5); // number, question, graph, group, button
     QAccessibleInterface *group = form->child(3);
-    ASSERT_EQ(group->role(), R::Grouping);
+    ASSERT_EQ(group->role(), R::Form);
     ASSERT_EQ(group->childCount(), 4); // heading and three answers
     for (QAccessibleInterface *parent : {form, group})
         for (int i = 0; i < parent->childCount(); ++i) {

@@ -239,14 +239,47 @@ TEST(FormsPlatform, ClosingOneWindowEndsTheProgramClosingEveryWindow) {
     EXPECT_TRUE(ending.closed.count(&c)) << "the hidden window is closed too";
 }
 
-TEST(FormsPlatform, PushButtonsTakeReturnAsWellAsSpace) {
+// Return and Enter press a button as Space does: down on the press, clicked on the release,
+// so a window the click opens comes after the key. A press whose release goes elsewhere, or
+// never comes, presses nothing.
+TEST(FormsPlatform, PushButtonsActOnTheReleaseOfReturnEnterAndSpace) {
     SampleForm f;
     f.showForm();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f)); // focus moves only in the active window
     QSignalSpy clicked(f.button, &QPushButton::clicked);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Return, Qt::NoModifier},
+                {Qt::Key_Enter, Qt::KeypadModifier},
+                {Qt::Key_Space, Qt::NoModifier}};
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.key);
+        clicked.clear();
+        f.button->setFocus();
+        QTest::keyPress(f.button, k.key, k.modifiers);
+        EXPECT_TRUE(f.button->isDown());
+        EXPECT_EQ(clicked.count(), 0) << "clicked on the press";
+        QTest::keyRelease(f.button, k.key, k.modifiers);
+        EXPECT_EQ(clicked.count(), 1);
+        EXPECT_FALSE(f.button->isDown());
+
+        QTest::keyPress(f.button, k.key, k.modifiers);
+        f.answers.button(0).setFocus(); // Tab, or a click elsewhere, while the key is down
+        EXPECT_FALSE(f.button->isDown());
+        QTest::keyRelease(&f.answers.button(0), k.key, k.modifiers);
+        f.button->setFocus();
+        QTest::keyRelease(f.button, k.key, k.modifiers);
+        EXPECT_EQ(clicked.count(), 1) << "a press that lost the focus clicked";
+    }
     f.button->setFocus();
-    QTest::keyClick(f.button, Qt::Key_Return);
-    QTest::keyClick(f.button, Qt::Key_Space);
-    EXPECT_EQ(clicked.count(), 2);
+    QTest::keyPress(f.button, Qt::Key_Return);
+    f.button->hide();
+    EXPECT_FALSE(f.button->isDown()) << "left down while hidden";
+    f.button->show();
+    f.button->setFocus();
+    QTest::keyRelease(f.button, Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 1) << "clicked by a release after it was hidden";
     f.hideForm();
 }
 

@@ -294,56 +294,74 @@ TEST_F(Keyboard, CuesAppearOnlyOnceKeysAreUsedInTheWindow) {
     r.hideForm();
 }
 
-// A held Space reaches the program as X sends it: a real press, then release and press pairs
+// A held key reaches the program as X sends it: a real press, then release and press pairs
 // that share one time stamp, then the real release. Qt tells most pairs apart as repeats, but
-// not one whose press it has not read yet when it reads the release: that release clicks, and
-// the press lands on whatever has the focus next. Whatever the key was held on, it must choose
-// no answer and press nothing a second time.
-TEST_F(Keyboard, HeldSpaceChoosesNoAnswerOnTheWindowItOpens) {
-    Program p;
-    p.start();
-    FrmWelcome &w = p.frmWelcome();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    FrmTest &t = p.frmTest();
+// not one whose press it has not read yet when it reads the release: that release acts, and
+// the press lands on whatever has the focus next; a later pair can come apart again there.
+// Whatever Space or Return was held on, it must act once: choose no answer on the question it
+// opens, and not press Exit on the results it opens.
+TEST_F(Keyboard, AHeldKeyActsOnceAndNothingOnTheWindowItOpens) {
+    for (const Qt::Key held : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(held);
+        Program p;
+        p.start();
+        FrmWelcome &w = p.frmWelcome();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        FrmTest &t = p.frmTest();
 
-    auto send = [](QEvent::Type type, quint64 time, bool repeat) {
-        // Keys go to the focus, once the window the last one opened has it.
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }));
-        QWidget *target = QApplication::focusWidget();
-        QKeyEvent e(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), repeat);
-        e.setTimestamp(time);
-        QApplication::sendEvent(target, &e);
-    };
-    quint64 now = 1000;
-    auto hold = [&] {
-        send(QEvent::KeyPress, now, false);
-        now += 500;
-        send(QEvent::KeyRelease, now, false); // the pair read apart: a release, seen as real
-        send(QEvent::KeyPress, now, false);   // and its press, at the same millisecond
-        for (int i = 0; i < 10; ++i) {
+        auto send = [held](QEvent::Type type, quint64 time, bool repeat) {
+            // Keys go to the focus, once the window the last one opened has it.
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }));
+            QWidget *target = QApplication::focusWidget();
+            QKeyEvent e(type, held, Qt::NoModifier,
+                        held == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"), repeat);
+            e.setTimestamp(time);
+            QApplication::sendEvent(target, &e);
+        };
+        quint64 now = 1000;
+        auto pairs = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                now += 33;
+                send(QEvent::KeyRelease, now, true);
+                send(QEvent::KeyPress, now, true);
+            }
+        };
+        auto apart = [&] { // a pair read apart: a release seen as real, its press as new
             now += 33;
-            send(QEvent::KeyRelease, now, true);
-            send(QEvent::KeyPress, now, true);
-        }
-        now += 20;
-        send(QEvent::KeyRelease, now, false);
-        now += 1000;
-    };
+            send(QEvent::KeyRelease, now, false);
+            send(QEvent::KeyPress, now, false);
+        };
+        auto hold = [&] {
+            send(QEvent::KeyPress, now, false);
+            now += 500;
+            apart();
+            pairs(5);
+            apart();
+            pairs(5);
+            now += 20;
+            send(QEvent::KeyRelease, now, false);
+            now += 1000;
+        };
 
-    hold(); // on Start
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
-    for (int n = 1; n <= 5; ++n) {
-        SCOPED_TRACE(n);
-        ASSERT_EQ(Controls(t).label(u"Label6").caption(), QStringLiteral("Вопрос № %1").arg(n));
-        EXPECT_TRUE(selected(t).empty());
-        ASSERT_EQ(focused(), answerName(0));
-        keys(Qt::Key_Tab, question(n).shownAnswers);
-        ASSERT_EQ(focused(), "Command1");
-        hold(); // on the advance button: one advance, and the next question comes up clear
+        hold(); // on Start
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+        for (int n = 1; n <= 5; ++n) {
+            SCOPED_TRACE(n);
+            ASSERT_EQ(Controls(t).label(u"Label6").caption(), QStringLiteral("Вопрос № %1").arg(n));
+            EXPECT_TRUE(selected(t).empty());
+            ASSERT_EQ(focused(), answerName(0));
+            keys(Qt::Key_Tab, question(n).shownAnswers);
+            ASSERT_EQ(focused(), "Command1");
+            hold(); // on the advance button: one advance, the next question comes up clear
+        }
+        FrmResults &r = p.frmResults();
+        EXPECT_TRUE(r.isVisible());
+        EXPECT_FALSE(ended) << "Exit pressed by the key held on Результат";
+        EXPECT_EQ(focused(), "Command2");
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(
+                Controls(r).label(QStringLiteral("Label%1").arg(10 + i)).caption().toStdString(),
+                "неверно");
+        r.hideForm();
     }
-    FrmResults &r = p.frmResults();
-    EXPECT_TRUE(r.isVisible());
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(Controls(r).label(QStringLiteral("Label%1").arg(10 + i)).caption().toStdString(),
-                  "неверно");
 }
