@@ -1,24 +1,14 @@
 # SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""What both screen-reader runs set up outside their D-Bus session: the question bank as the
-built program has it, and an X server of their own."""
+"""What both screen-reader runs share: the test desks' X server, waits and /proc walk, and the
+accessibility bus once inside their D-Bus session."""
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from desk_support import xvfb  # noqa: E402,F401  (the runs' X server)
-
-
-def write_bank(tmp, bank_json):
-    """Writes the bank that the program bank_json prints into tmp; returns the file's path."""
-    bank = subprocess.run([bank_json], check=True, capture_output=True, text=True).stdout
-    path = os.path.join(tmp, "bank.json")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(bank)
-    return path
+from desk_support import children, descendants, wait_for, xvfb  # noqa: E402,F401
 
 
 def accessibility_bus(session):

@@ -7,9 +7,11 @@ What Orca says is recorded as a voice would get it: speech-dispatcher runs with 
 module whose "synthesis" appends the text to a file, after the server's own symbol rules
 (the ones that turn "-" into "дефис"). The run checks what each window says when it arrives,
 what each answer says as the focus moves, and that no verdict is spoken before the results.
+Orca 43 (Debian 12) and Orca 48 (Debian 13) word roles differently («нажимаемая кнопка» and
+«кнопка»); both are accepted, and everything else is checked alike.
 
-    orca_run.py [--orca-later] PROGRAM BANK_JSON     outer: Xvfb, locale, the session
-    orca_run.py --inner ARGS...                      inside the session: the run itself
+    orca_run.py [--orca-later] PROGRAM       outer: Xvfb, locale, the session
+    orca_run.py --inner ARGS...              inside the session: the run itself
 
 --orca-later starts the program first and Orca after it: a screen reader started later
 must hear the program too.
@@ -18,7 +20,6 @@ Every process started is stopped by its id; services the session buses start on 
 found as children of those buses and stopped by id as well.
 """
 
-import json
 import os
 import re
 import shutil
@@ -30,42 +31,22 @@ import time
 
 sys.dont_write_bytecode = True  # nothing lands in the source tree
 import a11y_desk  # noqa: E402
+import heard  # noqa: E402
+from heard import voiced  # noqa: E402
 
 TIMEOUT = 30.0  # for one thing to be said; Orca is slow to start on a loaded machine
 ORCA_WAIT = 200.0  # for another Orca on the machine to end
+HOLD = "0.1"  # seconds a key is held, as a hand holds it
+
+# Words Orca adds to a focused control's caption: its role in either Orca's wording (the
+# hyphen of «радио-кнопка» comes as «дефис» once or twice), its state, and the echo of the
+# key that moved the focus. As heard (see heard.voiced).
+ROLE_AND_STATE = re.compile(
+    r"\b(нажимаемая кнопка|радио( дефис)* кнопка|кнопка|не выбрано|выбрано|табуляция)\b")
 
 
 def wait_for(what, probe, timeout=TIMEOUT):
-    deadline = time.monotonic() + timeout
-    interval = 0.01
-    while True:
-        result = probe()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(interval)
-        interval = min(interval * 1.5, 0.1)
-
-
-# What the voice gets for the symbols in the program's texts, by speech-dispatcher's Russian
-# symbol rules at Orca's default punctuation level.
-SYMBOLS = {"/": "косая черта", "=": "равно", "\u2212": "минус", "\u00f7": "разделить на",
-           '"': "кавычка", "-": "дефис"}
-
-
-def speakable(text):
-    """The program's accessible text: "№" is "номер", a hyphen before a number a minus."""
-    text = text.replace("№", "номер ")
-    text = re.sub(r"(^|[\s=(])-(?=\s*\d)", "\\1\u2212", text)
-    return re.sub(r"(?<=[\w)])\s*/\s*(?=[\w(])", " \u00f7 ", text).replace('"', "")
-
-
-def voiced(text):
-    """Text as heard: symbols said as words, punctuation and spacing left out."""
-    for symbol, word in SYMBOLS.items():
-        text = text.replace(symbol, f" {word} ")
-    return " ".join(re.sub(r"[^\w\s]", " ", text).split()).lower()
+    return a11y_desk.wait_for(what, probe, timeout)
 
 
 def alive(pid):
@@ -91,19 +72,6 @@ def stop(pid, hard=False):
         os.kill(pid, signal.SIGKILL)
 
 
-def children_of(pid):
-    out = []
-    for p in os.listdir("/proc"):
-        if p.isdigit():
-            try:
-                with open(f"/proc/{p}/stat") as f:
-                    if int(f.read().rsplit(")", 1)[1].split()[1]) == pid:
-                        out.append(int(p))
-            except (OSError, IndexError, ValueError):
-                pass
-    return out
-
-
 def other_orcas():
     found = []
     for p in os.listdir("/proc"):
@@ -114,13 +82,6 @@ def other_orcas():
         except (OSError, ValueError):
             pass
     return found
-
-
-def descendants(pid):
-    out = []
-    for c in children_of(pid):
-        out += [c] + descendants(c)
-    return out
 
 
 # ---- outer: display, locale, session ------------------------------------------------------
@@ -138,29 +99,14 @@ def russian_locale(tmp):
     return {"LANG": "ru_RU.UTF-8", "LOCPATH": path}
 
 
-# The Orca whose speech these checks were measured against (Debian 12). Orca 48 (Debian 13)
-# says the answers' group again at every move and was not heard on the results window's
-# arrival; until that is handled the run is reported as skipped there, not passed.
-KNOWN_ORCA = "43"
-SKIPPED = 77
-
-
-def orca_version():
-    out = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
-    return out.split()[-1] if out.split() else ""
-
-
 def outer(argv):
-    version = orca_version()
-    if version.split(".")[0] != KNOWN_ORCA:
-        print(f"orca run: skipped: Orca {version}, the checks are for Orca {KNOWN_ORCA}")
-        return SKIPPED
     later = argv[:1] == ["--orca-later"]
-    program, bank_json = argv[1:3] if later else argv[0:2]
+    program = argv[1] if later else argv[0]
+    print(subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout.strip(),
+          flush=True)
     with tempfile.TemporaryDirectory(prefix="quiz-orca-") as tmp:
         for sub in ("runtime", "home", "config", "data", "cache"):
             os.mkdir(os.path.join(tmp, sub), 0o700)
-        bank_file = a11y_desk.write_bank(tmp, bank_json)
         pid_file = os.path.join(tmp, "pids")
 
         status = 1
@@ -179,8 +125,7 @@ def outer(argv):
                 env.update(russian_locale(tmp))
                 session = subprocess.run(
                     ["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__),
-                     "--inner", "later" if later else "first", program, bank_file, tmp,
-                     pid_file],
+                     "--inner", "later" if later else "first", program, tmp, pid_file],
                     env=env, timeout=ORCA_WAIT + 200)
                 status = session.returncode
             finally:
@@ -191,7 +136,7 @@ def outer(argv):
     return status
 
 
-# ---- inner: speech, the screen reader, the run ----------------------------------------------
+# ---- inner: speech, the screen reader, the program ------------------------------------------
 
 
 SPEECHD_CONF = """\
@@ -233,7 +178,6 @@ class Speech:
 
     def __init__(self, path):
         self.path = path
-        self.marks = []
 
     def text(self):
         try:
@@ -246,18 +190,17 @@ class Speech:
         return self.text()[mark:]
 
     def mark(self):
-        m = len(self.text())
-        self.marks.append(m)
-        return m
+        return len(self.text())
 
     def wait(self, what, mark, *phrases, timeout=TIMEOUT):
-        """Waits until every phrase (the program's text) was heard after mark, in order."""
-        heard = [voiced(speakable(p)) for p in phrases]
+        """Waits until every phrase (a name the program gives) was heard after mark, in
+        order; returns all that was said since mark."""
+        wanted = [voiced(p) for p in phrases]
 
         def said():
             text = voiced(self.since(mark))
             at = 0
-            for p in heard:
+            for p in wanted:
                 at = text.find(p, at)
                 if at < 0:
                     return False
@@ -270,90 +213,127 @@ class Speech:
         return self.since(mark)
 
 
-def inner(mode, program, bank_file, tmp, pid_file):
-    from gi.repository import Gio, GLib
+class Desk:
+    """The session's services, Orca and the program, each started here and stopped by id."""
 
-    with open(bank_file, encoding="utf-8") as f:
-        bank = json.load(f)
-    wrong, right = bank["verdicts"]
-    questions = bank["questions"]
+    def __init__(self, program, tmp, pid_file):
+        from gi.repository import Gio
+        self.program, self.tmp, self.pid_file = program, tmp, pid_file
+        self.session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        self.started = []
+        self.failures = []
+        self.proc = None
+        self.orca = None
+        self.keep_debug = os.environ.get("QUIZ_KEEP_ORCA_DEBUG")
+        self.speech = Speech(os.path.join(tmp, "spoken.txt"))
 
-    started = []
+    def check(self, condition, message):
+        if not condition:
+            self.failures.append(message)
+            print("FAIL", message, flush=True)
 
-    def note(pid):
-        started.append(pid)
-        with open(pid_file, "a") as f:
+    def note(self, pid):
+        self.started.append(pid)
+        with open(self.pid_file, "a") as f:
             f.write(f"{pid}\n")
 
-    def spawn(argv, name, **kw):
-        log = open(os.path.join(tmp, name + ".log"), "w")
+    def spawn(self, argv, name, **kw):
+        log = open(os.path.join(self.tmp, name + ".log"), "w")
         proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=log, stderr=log, **kw)
-        note(proc.pid)
+        self.note(proc.pid)
         return proc
 
-    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-
-    def bus_pid(connection, name):
+    def bus_pid(self, connection, name):
+        from gi.repository import Gio, GLib
         return connection.call_sync(
             "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
             "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)),
             GLib.VariantType("(u)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
 
-    # speech-dispatcher with the recording module, on the default socket of this session.
-    speech_dir = os.path.join(tmp, "speechd")
-    os.makedirs(os.path.join(speech_dir, "modules"))
-    os.makedirs(os.path.join(speech_dir, "log"))
-    spoken_path = os.path.join(tmp, "spoken.txt")
-    script = os.path.join(speech_dir, "speak.sh")
-    with open(script, "w") as f:
-        f.write(SPEAK_SCRIPT.format(out=spoken_path))
-    os.chmod(script, 0o755)
-    with open(os.path.join(speech_dir, "speechd.conf"), "w") as f:
-        f.write(SPEECHD_CONF.format(log=os.path.join(speech_dir, "log")))
-    with open(os.path.join(speech_dir, "modules", "file.conf"), "w") as f:
-        f.write(MODULE_CONF.format(script=script))
-    speech = Speech(spoken_path)
+    def name_owned(self, name):
+        from gi.repository import GLib
+        reply = self.session.call_sync(
+            "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            "NameHasOwner", GLib.Variant("(s)", (name,)), GLib.VariantType("(b)"), 0, 5000, None)
+        return reply.unpack()[0]
 
-    failures = []
+    def start_services(self):
+        """The accessibility bus, speech-dispatcher with the recording module, fluxbox."""
+        self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                   "at-spi-bus-launcher")
+        wait_for("the accessibility bus", lambda: self.name_owned("org.a11y.Bus"))
+        speech_dir = os.path.join(self.tmp, "speechd")
+        os.makedirs(os.path.join(speech_dir, "modules"))
+        os.makedirs(os.path.join(speech_dir, "log"))
+        script = os.path.join(speech_dir, "speak.sh")
+        with open(script, "w") as f:
+            f.write(SPEAK_SCRIPT.format(out=self.speech.path))
+        os.chmod(script, 0o755)
+        with open(os.path.join(speech_dir, "speechd.conf"), "w") as f:
+            f.write(SPEECHD_CONF.format(log=os.path.join(speech_dir, "log")))
+        with open(os.path.join(speech_dir, "modules", "file.conf"), "w") as f:
+            f.write(MODULE_CONF.format(script=script))
+        self.spawn(["speech-dispatcher", "-s", "-t", "0", "-C", speech_dir], "speech-dispatcher")
+        self.spawn(["fluxbox"], "fluxbox")
+        wait_for("the window manager", lambda: subprocess.run(
+            ["wmctrl", "-m"], capture_output=True).returncode == 0)
 
-    def check(condition, message):
-        if not condition:
-            failures.append(message)
-            print("FAIL", message, flush=True)
+    def start_orca(self):
+        # Orca will not start while another Orca of the same user runs anywhere on the
+        # machine: wait for that one to end, and try again if one came up in between.
+        debug = (["--debug-file=" + os.path.join(self.tmp, "orca-debug.txt")]
+                 if self.keep_debug else [])
+        deadline = time.monotonic() + ORCA_WAIT
+        while True:
+            wait_for("no other Orca running", lambda: not other_orcas(),
+                     timeout=max(1.0, deadline - time.monotonic()))
+            before = self.speech.mark()
+            self.orca = self.spawn(["orca", *debug], "orca")
+            # Orca says it is on first thing; from then on it listens.
+            wait_for("Orca to speak or give up", lambda: self.speech.since(before).strip()
+                     or self.orca.poll() is not None)
+            if self.orca.poll() is None or time.monotonic() > deadline:
+                break
+        wait_for("Orca to speak", lambda: self.speech.since(before).strip())
 
-    def key(*names):
-        subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True,
-                       capture_output=True)
+    def start_program(self):
+        env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
+        self.proc = subprocess.Popen([self.program], env=env, stdin=subprocess.DEVNULL)
+        self.note(self.proc.pid)
 
-    def program_window():
-        found = subprocess.run(["xdotool", "search", "--name", "График функции"],
-                               capture_output=True, text=True).stdout.split()
-        return found
+    def key(self, name):
+        """One key pressed as a hand presses it: down, held a moment, up."""
+        subprocess.run(["xdotool", "keydown", "--clearmodifiers", name, "sleep", HOLD,
+                        "keyup", name], check=True, capture_output=True)
 
-    def active_window():
-        return subprocess.run(["xdotool", "getactivewindow"], capture_output=True,
-                              text=True).stdout.strip()
+    def press(self, name, what, *phrases, timeout=TIMEOUT):
+        """Presses a key and waits for the phrases; returns what was said."""
+        mark = self.speech.mark()
+        self.key(name)
+        return self.speech.wait(what, mark, *phrases, timeout=timeout)
 
-    def focused_window():
-        return subprocess.run(["xdotool", "getwindowfocus"], capture_output=True,
-                              text=True).stdout.strip()
+    def windows(self, *flags):
+        return subprocess.run(["xdotool", "search", *flags, "--name", "График функции"],
+                              capture_output=True, text=True).stdout.split()
 
-    def welcome_active():
+    def welcome_active(self):
         # The window manager gives a new window the focus; on a loaded machine the program
         # may map its window before the manager is ready to, and a click would be needed:
         # ask the manager, as a click would.
-        windows = program_window()
+        windows = self.windows()
         if not windows:
             return False
-        if active_window() in windows and focused_window() in windows and program_active():
+        xdotool = lambda *a: subprocess.run(["xdotool", *a], capture_output=True,  # noqa: E731
+                                            text=True).stdout.strip()
+        if (xdotool("getactivewindow") in windows and xdotool("getwindowfocus") in windows
+                and self.program_active()):
             return True
-        visible = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
-                                  "График функции"], capture_output=True, text=True).stdout.split()
-        for w in visible:
-            subprocess.run(["xdotool", "windowactivate", w], capture_output=True)
-            subprocess.run(["xdotool", "windowfocus", w], capture_output=True)
+        for w in self.windows("--onlyvisible"):
+            xdotool("windowactivate", w)
+            xdotool("windowfocus", w)
         return False
 
+    @staticmethod
     def program_active():
         # What Orca will look for: the program's window active in the accessibility tree.
         import pyatspi
@@ -363,177 +343,145 @@ def inner(mode, program, bank_file, tmp, pid_file):
                            for w in app)
         return False
 
-    keep_debug = os.environ.get("QUIZ_KEEP_ORCA_DEBUG")
-    proc = None
-    orca = None
-    try:
-        launcher = spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                         "at-spi-bus-launcher")
-        wait_for("the accessibility bus", lambda: name_owned(session, "org.a11y.Bus"))
-        spawn(["speech-dispatcher", "-s", "-t", "0", "-C", speech_dir], "speech-dispatcher")
-        spawn(["fluxbox"], "fluxbox")
-        wait_for("the window manager", lambda: subprocess.run(
-            ["wmctrl", "-m"], capture_output=True).returncode == 0)
-
-        def start_orca():
-            # Orca will not start while another Orca of the same user runs anywhere on the
-            # machine: wait for that one to end, and try again if one came up in between.
-            debug = ["--debug-file=" + os.path.join(tmp, "orca-debug.txt")] if keep_debug else []
-            deadline = time.monotonic() + ORCA_WAIT
-            while True:
-                wait_for("no other Orca running", lambda: not other_orcas(),
-                         timeout=max(1.0, deadline - time.monotonic()))
-                o = spawn(["orca", *debug], "orca")
-                # Orca says it is on first thing; from then on it listens.
-                wait_for("Orca to speak or give up",
-                         lambda: speech.text().strip() or o.poll() is not None)
-                if o.poll() is None or time.monotonic() > deadline:
-                    break
-            wait_for("Orca to speak", lambda: speech.text().strip())
-            return o
-
-        def start_program():
-            env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
-            p = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL)
-            note(p.pid)
-            return p
-
-        m = speech.mark()
-        if mode == "later":
-            proc = start_program()
-            wait_for("the welcome window to be active", welcome_active)
-            # The welcome window was there before Orca: Orca finds it when it starts.
-            orca = start_orca()
-        else:
-            orca = start_orca()
-            m = speech.mark()
-            proc = start_program()
-        # The welcome window: its title, its rules, then the Start button. Orca started later
-        # reads the window it finds active; if it found none (the focus still on its way
-        # under load), the student goes on with Return all the same, and what comes next
-        # must be heard. A key pressed while Orca still starts can take Qt's key timeout of
-        # 25 s to arrive.
-        first_wait = TIMEOUT
-        try:
-            said = speech.wait("the welcome window", m, "Тест состоит из 5 вопросов",
-                               "Вам необходимо отметить переключатель", "Начать тест",
-                               timeout=TIMEOUT)
-            print("welcome:", said.strip(), flush=True)
-        except AssertionError:
-            if mode == "first":
-                raise
-            print("welcome: not read when Orca started; going on", flush=True)
-            first_wait = TIMEOUT + 30
-
-        choices = [[2], [1], [], [1], [0]]  # by the arrow keys, then space
-        expected = []
-        m = speech.mark()
-        key("Return")
-        for q, chosen in zip(questions, choices):
-            n = q["number"]
-            answers = q["answers"]
-            # Arrival: the number, the question (and the graph), once; then the first answer.
-            said = speech.wait(f"question {n}", m, f"Вопрос номер {n}", answers[0], "выбрано",
-                               timeout=first_wait if n == 1 else TIMEOUT)
-            print(f"question {n}:", said.strip(), flush=True)
-            check(said.count(f"Вопрос номер {n}") == 1,
-                  f"question {n}: its number said {said.count(f'Вопрос номер {n}')} times")
-            heard = voiced(said)
-            check(voiced(speakable(q["text"])) in heard, f"question {n}: the text not heard")
-            if "-" in q["text"]:
-                check("минус" in heard, f"question {n}: no minus heard: {said!r}")
-            if q["picture"]:
-                check("гипербола в первой и третьей четвертях" in said,
-                      f"question {n}: the graph is not described: {said!r}")
-            # Moving among the answers: each says its caption and state, not the question.
-            focus = 0
-            for target in chosen:
-                while focus < target:
-                    m = speech.mark()
-                    key("Down")
-                    focus += 1
-                    said = speech.wait(f"question {n}: answer {focus}", m, answers[focus],
-                                       "выбрано")
-                    check("Вопрос" not in said, f"question {n}: the question again: {said!r}")
-                m = speech.mark()
-                key("space")
-                speech.wait(f"question {n}: answer {target} chosen", m, "выбрано")
-            expected.append(right if chosen and chosen[-1] == q["right"] else wrong)
-            # Tab to the advance button, through the answers below.
-            while True:
-                m = speech.mark()
-                key("Tab")
-                focus += 1
-                if focus >= len(answers):
-                    speech.wait(f"question {n}: the advance button", m, q["advance"])
-                    break
-                speech.wait(f"question {n}: answer {focus}", m, answers[focus])
-            check("верно" not in speech.text(),
-                  f"before advance {n}: a verdict was spoken: {speech.text()!r}")
-            m = speech.mark()
-            key("Return")
-
-        # Results: the heading, each verdict with its number, the score, then Exit.
-        score = expected.count(right)
-        phrases = (["Результаты теста", f"Правильных ответов, {score}"]
-                   + [f"Вопрос {i + 1}, {v}" for i, v in enumerate(expected)] + ["Выход"])
-        said = speech.wait("the results", m, *phrases)
-        print("results:", said.strip(), flush=True)
-        # Exit ends the program on the key's press. Qt's bridge keeps a copy of each key event
-        # it hands to the screen reader until the reader answers: a release sent while the
-        # program ends stays in it, a leak of Qt's the asan build would report. The key is
-        # let go once the program is gone.
-        subprocess.run(["xdotool", "keydown", "Return"], check=True, capture_output=True)
-        try:
-            status = proc.wait(TIMEOUT)
-        finally:
-            subprocess.run(["xdotool", "keyup", "Return"], capture_output=True)
-        check(status == 0, f"program ended with status {status}")
-    except AssertionError as error:
-        failures.append(str(error))
-        print("FAIL", error, flush=True)
-    finally:
-        with open(os.path.join(tmp, "spoken.txt"), "a"):
+    def close(self):
+        from gi.repository import GLib
+        with open(self.speech.path, "a"):
             pass
-        if failures:
-            print("--- all that was spoken ---\n" + speech.text(), flush=True)
-            if keep_debug and os.path.exists(os.path.join(tmp, "orca-debug.txt")):
-                shutil.copy(os.path.join(tmp, "orca-debug.txt"), keep_debug)
-        if proc and proc.poll() is None:
-            proc.kill()
-            proc.wait()
-        if orca:
-            stop(orca.pid, hard=True)  # idle, it ignores SIGTERM
+        if self.failures:
+            print("--- all that was spoken ---\n" + self.speech.text(), flush=True)
+            debug = os.path.join(self.tmp, "orca-debug.txt")
+            if self.keep_debug and os.path.exists(debug):
+                shutil.copy(debug, self.keep_debug)
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        if self.orca:
+            stop(self.orca.pid, hard=True)  # idle, it ignores SIGTERM
         # What the buses started on demand (the registry, module helpers) goes by id too.
         try:
             # The registry is started by the accessibility bus and leaves it: ask for its id.
-            a11y = a11y_desk.accessibility_bus(session)
-            note(bus_pid(a11y, "org.a11y.atspi.Registry"))
+            self.note(self.bus_pid(a11y_desk.accessibility_bus(self.session),
+                                   "org.a11y.atspi.Registry"))
         except GLib.Error:
             pass
         try:
-            daemon = bus_pid(session, "org.freedesktop.DBus")
-            for p in [daemon] + list(started):
-                for d in descendants(p):
-                    if d not in started:
-                        note(d)
+            daemon = self.bus_pid(self.session, "org.freedesktop.DBus")
+            for p in [daemon] + list(self.started):
+                for d in a11y_desk.descendants(p):
+                    if d not in self.started:
+                        self.note(d)
         except GLib.Error:
             pass
-        for pid in reversed(started):
+        for pid in reversed(self.started):
             stop(pid)
-    print("orca run:", "FAILED" if failures else "passed", flush=True)
-    return 1 if failures else 0
 
 
-def name_owned(connection, name):
-    from gi.repository import GLib
-    reply = connection.call_sync(
-        "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-        GLib.Variant("(s)", (name,)), GLib.VariantType("(b)"), 0, 5000, None)
-    return reply.unpack()[0]
+# ---- the run, step by step ---------------------------------------------------------------------
+
+
+def start_step(d, mode):
+    """Orca and the program, in either order; the welcome window's title, rules and Start
+    button heard. Orca started later reads the window it finds active; if it found none (the
+    focus still on its way under load), the student goes on all the same and what comes next
+    must be heard. Returns the time to allow for the first question: a key pressed while
+    Orca still starts can take Qt's key timeout of 25 s to arrive."""
+    if mode == "later":
+        d.start_program()
+        wait_for("the welcome window to be active", d.welcome_active)
+        mark = d.speech.mark()
+        d.start_orca()  # it finds the welcome window there
+    else:
+        d.start_orca()
+        mark = d.speech.mark()
+        d.start_program()
+    try:
+        said = d.speech.wait("the welcome window", mark, *heard.WELCOME, heard.START)
+        print("welcome:", said.strip(), flush=True)
+    except AssertionError:
+        if mode == "first":
+            raise
+        print("welcome: not read when Orca started; going on", flush=True)
+        return TIMEOUT + 30
+    return TIMEOUT
+
+
+def only_caption(d, where, said, caption):
+    """What a move says: the control's caption, its role and its state, and nothing else."""
+    rest = " ".join(ROLE_AND_STATE.sub(" ", voiced(said)).split())
+    d.check(rest == voiced(caption), f"{where}: said {said!r}, not only {caption!r}")
+
+
+def question_step(d, n, chosen, first_wait):
+    """Question n arrives by Return on the previous button; the focus moves down to the
+    chosen answer (Space), then by Tab to the advance button. Returns the verdict earned."""
+    text, answers, right, graph = heard.QUESTIONS[n - 1]
+    # Arrival: the number, the question (and the graph) once, then the first answer.
+    said = d.press("Return", f"question {n}", heard.number(n), text, answers[0], "выбрано",
+                   timeout=first_wait)
+    print(f"question {n}:", said.strip(), flush=True)
+    heard_now = voiced(said)
+    for what, phrase in (("number", heard.number(n)), ("text", text)):
+        count = heard_now.count(voiced(phrase))
+        d.check(count == 1, f"question {n}: its {what} said {count} times: {said!r}")
+    if graph:
+        d.check(voiced(heard.GRAPH) in heard_now, f"question {n}: no graph heard: {said!r}")
+    # Moving among the answers: each says its caption and state, not the question.
+    focus = 0
+    for target in chosen:
+        while focus < target:
+            focus += 1
+            said = d.press("Down", f"question {n}: answer {focus}", answers[focus], "выбрано")
+            only_caption(d, f"question {n}: Down to answer {focus}", said, answers[focus])
+        d.press("space", f"question {n}: answer {target} chosen", "выбрано")
+    # Tab to the advance button, through the answers below.
+    for below in range(focus + 1, len(answers)):
+        said = d.press("Tab", f"question {n}: answer {below}", answers[below], "выбрано")
+        only_caption(d, f"question {n}: Tab to answer {below}", said, answers[below])
+    said = d.press("Tab", f"question {n}: the advance button", heard.advance(n), "кнопка")
+    only_caption(d, f"question {n}: Tab to the advance button", said, heard.advance(n))
+    d.check(heard.RIGHT not in d.speech.text(),
+            f"before advance {n}: a verdict was spoken: {d.speech.text()!r}")
+    return heard.RIGHT if chosen and chosen[-1] == right else heard.WRONG
+
+
+def results_step(d, verdicts):
+    """Return on «Результат»: the heading, the score, each verdict with its number, Exit."""
+    phrases = ([heard.RESULTS_TITLE, heard.score(verdicts.count(heard.RIGHT))]
+               + [heard.verdict_row(i + 1, v) for i, v in enumerate(verdicts)] + [heard.EXIT])
+    said = d.press("Return", "the results", *phrases)
+    print("results:", said.strip(), flush=True)
+
+
+def exit_step(d):
+    """Return on Exit ends the program, with status 0."""
+    d.key("Return")
+    status = d.proc.wait(TIMEOUT)
+    d.check(status == 0, f"program ended with status {status}")
+
+
+CHOICES = [[2], [1], [], [1], [0]]  # by the arrow keys, then Space
+
+
+def inner(mode, program, tmp, pid_file):
+    d = Desk(program, tmp, pid_file)
+    try:
+        d.start_services()
+        first_wait = start_step(d, mode)
+        verdicts = []
+        for n, chosen in enumerate(CHOICES, 1):
+            verdicts.append(question_step(d, n, chosen, first_wait if n == 1 else TIMEOUT))
+        results_step(d, verdicts)
+        exit_step(d)
+    except AssertionError as error:
+        d.failures.append(str(error))
+        print("FAIL", error, flush=True)
+    finally:
+        d.close()
+    print("orca run:", "FAILED" if d.failures else "passed", flush=True)
+    return 1 if d.failures else 0
 
 
 if __name__ == "__main__":
     if sys.argv[1] == "--inner":
-        sys.exit(inner(*sys.argv[2:7]))
+        sys.exit(inner(*sys.argv[2:6]))
     sys.exit(outer(sys.argv[1:]))
