@@ -218,7 +218,7 @@ TEST_F(Accessibility, AHiddenWindowHasNothingToReadAndIsNoChildOfTheProgram) {
     QAccessibleInterface *group =
         QAccessible::queryAccessibleInterface(&Controls(t).answer(0))->parent();
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->role(), QAccessible::Form);
     EXPECT_EQ(group->childCount(), 0);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&p.frmResults())->childCount(), 10);
     Controls(p.frmResults()).button(u"Command2").click();
