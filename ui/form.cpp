@@ -6,15 +6,15 @@
 #include "form_keys.h"
 #include "forms_ending.h"
 #include "pictures.h"
+#include "window_fit.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quiz::ui {
 
@@ -26,7 +26,10 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
 
 Form::Form(const FormDesign &design)
     : QWidget(nullptr, kWindowFlags)
-    , background_(design.background) {
+    , background_(design.background)
+    , design_(design.clientSize)
+    , resizable_(design.resizable)
+    , fit_(new WindowFit(*this, design.clientSize, [this](double scale) { rescale(scale); })) {
     setObjectName(design.name);
     setWindowTitle(design.caption);
     setWindowIcon(quiz::ui::windowIcon()); // unqualified, it is QWidget's own getter
@@ -55,16 +58,9 @@ Form::~Form() {
 }
 
 void Form::showForm() {
-    if (!placed_) {
+    if (!placed_ || fit_->stale()) {
         placed_ = true;
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            // Client area centred; QRect::center() would be a pixel off. A window larger than
-            // a scaled screen keeps its top left on it, where the question and the advance
-            // button are, rather than losing them off the left edge.
-            const QRect g = screen->geometry();
-            setGeometry(std::max(g.x(), g.x() + (g.width() - width()) / 2),
-                        std::max(g.y(), g.y() + (g.height() - height()) / 2), width(), height());
-        }
+        fit_->fitAndPlace();
         // On a scaled screen Qt 6.4 writes a base size of -1 (or -2) into the size hints of a
         // window placed before its first show, and fluxbox then makes it 65535 pixels square.
         winId();
@@ -99,6 +95,46 @@ void Form::showCues() {
     cuesShown_ = true;
     if (QWidget *focused = focusWidget())
         focused->update();
+}
+
+QRect Form::toWindow(const QRect &design) const {
+    if (scale_ == 1.0)
+        return design;
+    auto at = [this](int v) { return static_cast<int>(std::lround(v * scale_)); };
+    return {QPoint(at(design.left()), at(design.top())),
+            QPoint(at(design.right() + 1) - 1, at(design.bottom() + 1) - 1)};
+}
+
+void Form::updateDesign(const QRect &design) {
+    // A pixel more all round: what is drawn across a pixel's edge touches both.
+    update(scale_ == 1.0 ? design : toWindow(design).adjusted(-1, -1, 1, 1));
+}
+
+void Form::placeControl(QWidget &control, const QRect &design) {
+    controls_.emplace_back(&control, design);
+    control.setGeometry(toWindow(design));
+}
+
+QSize Form::designSize(const QWidget &control) const {
+    for (const auto &[placed, design] : controls_)
+        if (placed == &control)
+            return design.size();
+    return control.size();
+}
+
+void Form::rescale(double scale) {
+    scale_ = scale;
+    const QSize size(static_cast<int>(std::floor(design_.width() * scale + 1e-9)),
+                     static_cast<int>(std::floor(design_.height() * scale + 1e-9)));
+    if (resizable_) {
+        setMinimumSize(size);
+        resize(size);
+    } else {
+        setFixedSize(size);
+    }
+    for (const auto &[control, design] : controls_)
+        control->setGeometry(toWindow(design));
+    update();
 }
 
 void Form::hideForm() {
@@ -147,8 +183,17 @@ void Form::setFocusOrder(std::initializer_list<QWidget *> order) {
 
 void Form::paintEvent(QPaintEvent *event) {
     QPainter p(this);
-    const QRect area = event->rect();
+    QRect area = event->rect();
     p.fillRect(area, background_);
+    if (scale_ != 1.0) {
+        // Every painted control at its design place and size, through one scale.
+        p.scale(scale_, scale_);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        area = QRectF(area.x() / scale_, area.y() / scale_, area.width() / scale_,
+                      area.height() / scale_)
+                   .toAlignedRect()
+                   .adjusted(-1, -1, 1, 1);
+    }
     // Last listed lies at the back, so it is painted first.
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
         const Item &item = **it;

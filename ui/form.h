@@ -33,13 +33,16 @@ struct FormDesign {
     bool resizable = false;
 };
 
+class WindowFit;
+
 class Form : public QWidget {
     Q_OBJECT
 public:
     explicit Form(const FormDesign &design);
     ~Form() override;
 
-    // Show modeless; centred on the screen the first time.
+    // Show modeless; fitted to its screen and centred on it the first time, and again when
+    // the screen changed meanwhile.
     void showForm();
     void hideForm();
 
@@ -70,6 +73,18 @@ public:
 
     [[nodiscard]] QColor background() const { return background_; }
 
+    // The window's own pixels per design pixel: 1 wherever the design fits the screen at the
+    // user's scale, less where it does not. Everything the window shows is drawn through it.
+    [[nodiscard]] double scale() const { return scale_; }
+    // A rectangle of the design in the window's own pixels.
+    [[nodiscard]] QRect toWindow(const QRect &design) const;
+    // Repaints what a rectangle of the design covers.
+    void updateDesign(const QRect &design);
+    // Puts a widget control at its design rectangle, at the window's scale now and later.
+    void placeControl(QWidget &control, const QRect &design);
+    // The design size of a control placed so; its own size where none was given.
+    [[nodiscard]] QSize designSize(const QWidget &control) const;
+
     // Load event: raised once, when the window is created, before it first comes on screen.
     virtual void load() {}
 
@@ -96,9 +111,16 @@ private:
         return ref;
     }
 
+    void rescale(double scale);
+
     std::vector<std::unique_ptr<Item>> items_;
     std::vector<QWidget *> tabOrder_;
+    std::vector<std::pair<QWidget *, QRect>> controls_; // with their design rectangles
     QColor background_;
+    QSize design_;
+    bool resizable_;
+    double scale_ = 1.0;
+    WindowFit *fit_; // owned as a child
     bool placed_ = false;
     bool cuesShown_ = false;
 };

@@ -143,15 +143,28 @@ void drawAnswerCircle(QPainter &p, QRect box, bool chosen, bool pressed) {
     p.restore();
 }
 
+// A control of a window drawn below its design scale is drawn whole at its design size, frame,
+// circle and caption alike, and scaled as the painted controls are. Returns the rectangle to
+// draw in.
+QRect drawnAtDesignSize(QPainter &p, const QWidget &control) {
+    const auto *form = qobject_cast<const Form *>(control.window());
+    if (!form || form->scale() == 1.0)
+        return control.rect();
+    p.scale(form->scale(), form->scale());
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    return {QPoint(0, 0), form->designSize(control)};
+}
+
 void drawFocusFrame(QPainter &p, const QWidget &w, QRect frame) {
     if (!w.hasFocus() || !cuesShown(w))
         return;
     // Dots of whole device pixels: a one-pixel dash pattern at a fractional scale blurs into
-    // a solid line.
+    // a solid line. `unit`: device pixels per pixel of `frame`, the window's scale included.
     const qreal dpr = w.devicePixelRatioF();
-    const int dot = std::max(1, qRound(dpr));
-    const QRect device(qRound(frame.x() * dpr), qRound(frame.y() * dpr),
-                       qRound(frame.width() * dpr), qRound(frame.height() * dpr));
+    const qreal unit = p.deviceTransform().m11();
+    const int dot = std::max(1, qRound(unit));
+    const QRect device(qRound(frame.x() * unit), qRound(frame.y() * unit),
+                       qRound(frame.width() * unit), qRound(frame.height() * unit));
     p.save();
     p.resetTransform();
     p.scale(1 / dpr, 1 / dpr);
@@ -175,7 +188,7 @@ PushButton::PushButton(Form &form, const QString &name, QRect rect, const QStrin
                        const QFont &font)
     : QPushButton(caption, &form) {
     setObjectName(name);
-    setGeometry(rect);
+    form.placeControl(*this, rect);
     setFont(font);
     setFocusPolicy(Qt::StrongFocus);
     setAutoDefault(false);
@@ -230,15 +243,16 @@ void PushButton::paintEvent(QPaintEvent *) {
     QStylePainter p(this);
     QStyleOptionButton option;
     initStyleOption(&option);
+    option.rect = drawnAtDesignSize(p, *this);
     leaveOutStyleFocus(option);
     p.drawControl(QStyle::CE_PushButton, option);
-    drawFocusFrame(p, *this, rect().adjusted(3, 3, -3, -3));
+    drawFocusFrame(p, *this, option.rect.adjusted(3, 3, -3, -3));
 }
 
 AnswerButton::AnswerButton(Form &form, const QString &name, QRect rect, const QFont &font)
     : QRadioButton(&form) {
     setObjectName(name);
-    setGeometry(rect);
+    form.placeControl(*this, rect);
     setFont(font);
     setFocusPolicy(Qt::StrongFocus);
     // Opaque over the whole rectangle: the inverted panel lies beneath.
@@ -259,6 +273,7 @@ void AnswerButton::paintEvent(QPaintEvent *) {
     QStylePainter p(this);
     QStyleOptionButton option;
     initStyleOption(&option);
+    option.rect = drawnAtDesignSize(p, *this);
     leaveOutStyleFocus(option);
     // The caption as the style lays it out; the circle drawn here (see drawAnswerCircle).
     QStyleOptionButton label = option;
@@ -267,7 +282,7 @@ void AnswerButton::paintEvent(QPaintEvent *) {
     drawAnswerCircle(p, style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this),
                      isChecked(), isDown());
     // Around the caption and the rest of the row, clear of the round indicator.
-    drawFocusFrame(p, *this, rect().adjusted(std::max(0, label.rect.left() - 3), 1, -1, -1));
+    drawFocusFrame(p, *this, option.rect.adjusted(std::max(0, label.rect.left() - 3), 1, -1, -1));
 }
 
 bool AnswerButton::hitButton(const QPoint &pos) const {

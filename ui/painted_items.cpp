@@ -21,12 +21,12 @@ void Item::setVisible(bool visible) {
     if (visible == visible_)
         return;
     visible_ = visible;
-    form_.update(bounds());
+    form_.updateDesign(bounds());
     emit form_.itemShownOrHidden(*this);
 }
 
 void Item::changed(const QRect &before) {
-    form_.update(before.united(bounds()));
+    form_.updateDesign(before.united(bounds()));
 }
 
 Label::Label(Form &form, LabelDesign design)

@@ -197,33 +197,14 @@ TEST(FormsPlatform, SlotCreatesOnFirstUseRaisesLoadOnceAndCentres) {
     slot().showForm();
     EXPECT_EQ(made, 1);
     EXPECT_EQ(slot().loads, 1);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(slot().geometry(), QRect(screen.x() + (screen.width() - 300) / 2,
-                                       screen.y() + (screen.height() - 200) / 2, 300, 200));
+    // The frame, the window manager's or the platform's, centred on the work area.
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = slot().frameGeometry();
+    EXPECT_EQ(slot().size(), QSize(300, 200));
+    EXPECT_EQ(frame.topLeft(), QPoint(work.x() + (work.width() - frame.width()) / 2,
+                                      work.y() + (work.height() - frame.height()) / 2));
     EXPECT_EQ(slot().answers.button(0).text(), QStringLiteral("x")); // hide keeps values
     slot().hideForm();
-}
-
-// On a screen too small for a window, as a scaled screen is for the test window, its top
-// left stays on the screen (the question and the advance button are there); along an axis
-// where it fits it is still centred.
-TEST(FormsPlatform, AWindowLargerThanTheScreenKeepsItsTopLeftOnIt) {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    struct Case {
-        QSize size;
-        QPoint expected;
-    };
-    const Case cases[] = {
-        {{screen.width() + 114, 300}, {screen.x(), screen.y() + (screen.height() - 300) / 2}},
-        {{300, screen.height() + 50}, {screen.x() + (screen.width() - 300) / 2, screen.y()}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.size));
-        Form form({QStringLiteral("frmBig"), QStringLiteral("Большое"), c.size});
-        form.showForm();
-        EXPECT_EQ(form.geometry(), QRect(c.expected, c.size));
-        form.hideForm();
-    }
 }
 
 TEST(FormsPlatform, ClosingOneWindowEndsTheProgramClosingEveryWindow) {

@@ -1,0 +1,53 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+// Keeps a window laid out in design pixels on its screen: drawn at the user's scale where it
+// fits the work area, frame included, else at the largest scale that fits, and centred on the
+// work area. Chosen before the window first shows, and again whenever its screen changes
+// (resolution, scale, work area, the screen itself) or its frame turns out other than assumed.
+
+#include <QMargins>
+#include <QMetaObject>
+#include <QObject>
+#include <QSize>
+
+#include <functional>
+
+class QScreen;
+class QWidget;
+
+namespace quiz::ui {
+
+class WindowFit final : public QObject {
+public:
+    // `rescale` redraws the window at a scale: the window's own pixels per design pixel.
+    WindowFit(QWidget &window, QSize design, std::function<void(double)> rescale);
+
+    // Picks the scale for the window's screen and centres it there. Call before a show.
+    void fitAndPlace();
+    // Asked for again at the next show if the screen changed while the window was hidden.
+    [[nodiscard]] bool stale() const { return stale_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watch();
+    void follow(QScreen *screen);
+    void screenChanged();
+    [[nodiscard]] QScreen *screen() const;
+    [[nodiscard]] QMargins frame(const QScreen &screen) const; // in the screen's pixels
+
+    QWidget &window_;
+    QSize design_;
+    std::function<void(double)> rescale_;
+    double scale_ = 1.0;
+    QMargins assumedFrame_; // what the last placement took the frame to be
+    bool watching_ = false;
+    bool stale_ = true;
+    QMetaObject::Connection screenSignals_[3];
+};
+
+} // namespace quiz::ui
