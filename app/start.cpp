@@ -8,6 +8,7 @@
 #include "lost_display.h"
 #include "messages.h"
 #include "program.h"
+#include "single_instance.h"
 #include "wayland_session.h"
 
 #include <QApplication>
@@ -78,7 +79,8 @@ int startProgram(const std::function<void(ui::Program &)> &started) {
 
     ui::initPlatform(app);
     int code = 0;
-    {
+    // One test per session: a second start brings the first one forward and ends.
+    if (!sessionBus() || !handedToRunningCopy()) {
         ui::Program program;
         program.start();
         if (started)
