@@ -49,10 +49,11 @@ QScreen *WindowFit::screen() const {
 }
 
 QMargins WindowFit::frame(const QScreen &screen) const {
-    // Known once the window is on screen, or before where the platform draws it itself.
+    // Known once the window manager has framed the window, which Qt learns a little after
+    // the window first comes on screen; or from the start where the platform draws it.
     const QWindow *handle = window_.windowHandle();
     const QMargins m = handle ? handle->frameMargins() : QMargins();
-    if (handle && (handle->isExposed() || !m.isNull())) {
+    if (!m.isNull()) {
         const qreal dpr = screen.devicePixelRatio();
         g_knownFrame = QMargins(toScreen(m.left(), dpr), toScreen(m.top(), dpr),
                                 toScreen(m.right(), dpr), toScreen(m.bottom(), dpr));
@@ -129,9 +130,11 @@ void WindowFit::screenChanged() {
 }
 
 bool WindowFit::eventFilter(QObject *watched, QEvent *event) {
-    // The frame is known once the window is on screen: a placement that took it to be
-    // another one is made again.
-    if (event->type() == QEvent::Expose && window_.isVisible()) {
+    // A placement that took the frame to be other than the one the window manager drew is
+    // made again.
+    const bool framed = event->type() == QEvent::Expose || event->type() == QEvent::Move ||
+                        event->type() == QEvent::Resize;
+    if (framed && window_.isVisible()) {
         if (QScreen *s = screen(); s && frame(*s) != assumedFrame_)
             fitAndPlace();
     }

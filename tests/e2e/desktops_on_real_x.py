@@ -21,9 +21,10 @@ import traceback
 sys.dont_write_bytecode = True  # nothing lands in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from quiz_on_real_x import (ADVANCE_BUTTON, ANSWER_BUTTONS, EXIT_BUTTON, QUESTIONS,  # noqa: E402
-                            RESULTS, START_BUTTON, TEST, WELCOME, Quiz, centre, painted, play,
+                            RESULTS, START_BUTTON, TEST, WELCOME, Quiz, centre, centred_client,
+                            painted, play,
                             welcome_pixels)
-from xdesk import SCREEN_H, SCREEN_W, Desk, wait_for  # noqa: E402
+from xdesk import Desk, wait_for  # noqa: E402
 
 GNOME_DARK = {"XDG_CURRENT_DESKTOP": "GNOME", "XDG_SESSION_DESKTOP": "gnome",
               "XDG_SESSION_TYPE": "x11", "GTK_THEME": "Adwaita:dark"}
@@ -145,7 +146,8 @@ def scaled_125(desk, program, logs):
         info = win.info()
         w, h = scaled(WELCOME["size"])
         # Centred in layout pixels, so a device pixel either way.
-        off = (abs(info["x"] - (SCREEN_W - w) // 2), abs(info["y"] - (SCREEN_H - h) // 2))
+        want = centred_client(win, w, h)
+        off = (abs(info["x"] - want[0]), abs(info["y"] - want[1]))
         assert max(off) <= 1, f"the scaled welcome window is not centred: {info}"
         win.click(*at(START_BUTTON))
         for number, q in QUESTIONS.items():

@@ -22,7 +22,7 @@ import traceback
 
 sys.dont_write_bytecode = True  # nothing lands in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xdesk import SCREEN_H, SCREEN_W, Desk, Image, tool, wait_for  # noqa: E402
+from xdesk import Desk, Image, tool, wait_for  # noqa: E402
 
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 
@@ -51,6 +51,14 @@ QUESTIONS = {
     4: {"panel_bottom": 321, "shown": {0, 1, 2}, "right": 1},
     5: {"panel_bottom": 321, "shown": {0, 1}, "right": 0},
 }
+
+
+def centred_client(win, w, h):
+    """Where a w x h client area lies when its frame is centred on the work area."""
+    left, right, top, bottom = win.frame_extents()
+    x, y, width, height = win.desk.work_area()
+    return (x + max(0, (width - w - left - right) // 2) + left,
+            y + max(0, (height - h - top - bottom) // 2) + top)
 
 
 def centre(rect):
@@ -106,7 +114,7 @@ class Quiz:
         w, h = design["size"]
         assert (info["width"], info["height"]) == (w, h), \
             f"{design['title']!r}: client area {info['width']} x {info['height']}, want {w} x {h}"
-        want = ((SCREEN_W - w) // 2, (SCREEN_H - h) // 2)
+        want = centred_client(win, w, h)
         assert (info["x"], info["y"]) == want, \
             f"{design['title']!r}: client area at {info['x']},{info['y']}, centred is {want}"
         sizes = win.icon_sizes()

@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""A throwaway X desktop (Xvfb + fluxbox) and the few things a person does on it: find a
+"""A throwaway X desktop (Xvfb + fluxbox, or openbox, icewm, xfwm4) and the few things a person does on it: find a
 window by its title, look at it, click on it, close it through its frame.
 
 Standard library only; the X work is done by xdotool, xwininfo, wmctrl and ImageMagick's
@@ -9,6 +9,7 @@ import, run as subprocesses.
 """
 
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -112,6 +113,14 @@ class Window:
             "mapped": fields["Map State"] == "IsViewable",
         }
 
+    def frame_extents(self):
+        """What the window manager's frame adds (_NET_FRAME_EXTENTS): left, right, top,
+        bottom."""
+        out = self.desk.run("xprop", "-id", str(self.id), "_NET_FRAME_EXTENTS")
+        if "=" not in out:
+            return (0, 0, 0, 0)
+        return tuple(int(v) for v in out.split("=")[1].split(","))
+
     def icon_sizes(self):
         """The sizes of the icon the window offers its window manager, as (w, h) pairs."""
         out = self.desk.run("xprop", "-id", str(self.id), "_NET_WM_ICON")
@@ -144,10 +153,30 @@ class Window:
         self.desk.run("wmctrl", "-i", "-c", f"0x{self.id:x}")
 
 
-class Desk:
-    """Xvfb with fluxbox on a free display, torn down by PID on close."""
+# Window managers a desk can run, and the name each gives wmctrl -m.
+WINDOW_MANAGERS = {"fluxbox": "Fluxbox", "openbox": "Openbox", "icewm": "IceWM", "xfwm4": "Xfwm4"}
 
-    def __init__(self):
+# A session bus that starts nothing on its own but what a window manager needs (xfwm4 its
+# settings daemon): no accessibility bus or other daemon to outlive the desk.
+BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={dir}</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>{services}</servicedir>
+  <policy context="default"><allow send_destination="*"/><allow own="*"/></policy>
+</busconfig>
+"""
+
+
+class Desk:
+    """Xvfb with a window manager (fluxbox unless told) on a free display, and a session bus
+    of its own if asked, torn down by PID on close."""
+
+    def __init__(self, size=(SCREEN_W, SCREEN_H), wm="fluxbox", session_bus=False):
+        self.size, self.wm_name = size, wm
+        self.bus = None
         self.tmp = tempfile.TemporaryDirectory(prefix="quiz-e2e-")
         self.home = os.path.join(self.tmp.name, "home")
         runtime = os.path.join(self.tmp.name, "runtime")
@@ -171,7 +200,12 @@ class Desk:
                 self.env[name] = os.environ[name]
         try:
             self._start_xvfb()
-            self._start_fluxbox()
+            if session_bus or wm == "xfwm4":
+                self._start_bus()
+            if wm == "fluxbox":
+                self._start_fluxbox()
+            else:
+                self._start_wm()
         except BaseException:
             self.close()
             raise
@@ -188,7 +222,7 @@ class Desk:
         with self._log(self.xvfb_log) as log:
             try:
                 self.xvfb, self.display = start_xvfb(stderr=log, env=self.env,
-                                                     size=(SCREEN_W, SCREEN_H))
+                                                     size=self.size)
             except RuntimeError as error:
                 raise RuntimeError(f"{error}: {self.log_tail(self.xvfb_log)}") from None
         self.env["DISPLAY"] = self.display
@@ -241,8 +275,61 @@ class Desk:
 
         wait_for("fluxbox to manage the screen", managing)
 
+    def _start_bus(self):
+        services = os.path.join(self.tmp.name, "services")
+        os.makedirs(services)
+        xfconf = "/usr/share/dbus-1/services/org.xfce.Xfconf.service"
+        if self.wm_name == "xfwm4" and os.path.exists(xfconf):
+            shutil.copy(xfconf, services)
+        config = os.path.join(self.tmp.name, "bus.conf")
+        with open(config, "w") as f:
+            f.write(BUS_CONFIG.format(dir=self.tmp.name, services=services))
+        read_fd, write_fd = os.pipe()
+        with self._log("bus.log") as log:
+            self.bus = subprocess.Popen(
+                [tool("dbus-daemon"), "--nofork", f"--config-file={config}",
+                 f"--print-address={write_fd}"],
+                pass_fds=(write_fd,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=log, env=self.env)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as address:
+            line = address.readline().strip()  # written once the bus takes connections
+        if not line:
+            raise RuntimeError(f"the session bus did not start: {self.log_tail('bus.log')}")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = line
+
+    def _start_wm(self):
+        name = self.wm_name
+        argv = {"openbox": [tool("openbox")], "icewm": [tool("icewm")],
+                "xfwm4": [tool("xfwm4"), "--compositor=off"]}[name]
+        with self._log(f"{name}.log") as log:
+            self.wm = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                       stderr=log, env=self.env)
+
+        def managing():
+            if self.wm.poll() is not None:
+                raise RuntimeError(f"{name} exited with status {self.wm.returncode}:\n"
+                                   f"{self.log_tail(name + '.log')}")
+            result = subprocess.run([tool("wmctrl"), "-m"], env=self.env, capture_output=True,
+                                    text=True)
+            return result.returncode == 0 and WINDOW_MANAGERS[name] in result.stdout
+
+        wait_for(f"{name} to manage the screen", managing)
+
+    def work_area(self):
+        """The part of the screen the window manager leaves for windows (_NET_WORKAREA of
+        the first desktop): x, y, width, height; the whole screen where it says none."""
+        out = self.run("xprop", "-root", "_NET_WORKAREA")
+        if "=" not in out:
+            return (0, 0, *self.screen_size())
+        return tuple(int(v) for v in out.split("=")[1].split(",")[:4])
+
+    def screen_size(self):
+        w, h = self.run("xdotool", "getdisplaygeometry").split()
+        return int(w), int(h)
+
     def close(self):
-        for proc in (self.wm, self.xvfb):
+        for proc in (self.wm, self.bus, self.xvfb):
             stop(proc)
         self.tmp.cleanup()
 
