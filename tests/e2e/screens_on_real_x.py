@@ -1,0 +1,244 @@
+# SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The program on the screens classrooms have, under the window managers they run, played
+with the mouse as a student would: every window wholly in the work area, frame included, and
+nothing of it covered by a panel or off the screen.
+
+usage: screens_on_real_x.py PROGRAM OUTPUT_FOLDER WM SCENARIO
+       screens_on_real_x.py --list
+
+WM is fluxbox, openbox, icewm or xfwm4 (each with its own panel, if it has one). Scenarios:
+scaled_150 (1366 x 768 at 150 %), projector (800 x 600), portrait (768 x 1366),
+resolution_change (1366 x 768, switched to 800 x 600 with xrandr at question 2) and
+second_start (a second start while the test runs, on a session bus). Screenshots of the whole
+screen at each window go to OUTPUT_FOLDER/WM-SCENARIO/.
+"""
+
+import os
+import subprocess
+import sys
+import time
+import traceback
+
+sys.dont_write_bytecode = True  # nothing lands in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from quiz_on_real_x import (ADVANCE_BUTTON, ANSWER_BUTTONS, EXIT_BUTTON, QUESTIONS,  # noqa: E402
+                            RESULTS, START_BUTTON, TEST, WELCOME, Quiz, centre, dark, painted)
+from xdesk import WINDOW_MANAGERS, Desk, Image, wait_for  # noqa: E402
+
+MIXED = [0, 0, 2, 1, 0]  # the answer clicked on each question
+
+
+def fitted_window(quiz, design):
+    """The program's one mapped window, once it has this title and its frame lies wholly in
+    the work area; with the scale it is drawn at (its width against the design's)."""
+    desk = quiz.desk
+
+    def probe():
+        if quiz.proc.poll() is not None:
+            raise RuntimeError(f"the program ended early: {quiz.stderr()}")
+        mapped = quiz.mapped()
+        titles = [w.title() for w in mapped]
+        assert titles == [design["title"]], f"mapped windows are {titles}"
+        win = mapped[0]
+        info = win.info()
+        left, right, top, bottom = win.frame_extents()
+        wx, wy, ww, wh = desk.work_area()
+        frame = (info["x"] - left, info["y"] - top,
+                 info["x"] + info["width"] + right, info["y"] + info["height"] + bottom)
+        assert frame[0] >= wx and frame[1] >= wy and frame[2] <= wx + ww and frame[3] <= wy + wh, \
+            f"{design['title']!r}: frame {frame} outside the work area {(wx, wy, ww, wh)}"
+        scale = info["width"] / design["size"][0]
+        want_h = design["size"][1] * scale
+        assert abs(info["height"] - want_h) <= 2, \
+            f"{design['title']!r}: {info['width']} x {info['height']} is not the design in proportion"
+        return win, info, scale
+
+    return wait_for(f"{design['title']!r} wholly in the work area", probe)
+
+
+def on_screen(desk, win, info):
+    """The whole screen, and the check that the window's client area on it is exactly what
+    the window itself draws: nothing covers it and nothing of it is off the screen."""
+    own = win.screenshot()
+    screen = Image.from_ppm(desk.run_bytes("import", "-window", "root", "-depth", "8", "ppm:-"))
+    stride = own.width * 3
+    for row in range(own.height):
+        i = ((info["y"] + row) * screen.width + info["x"]) * 3
+        if screen.rgb[i:i + stride] != own.rgb[row * stride:(row + 1) * stride]:
+            raise AssertionError(f"{win.title()!r}: row {row} of the window differs on the "
+                                 "screen: covered or cut off")
+    return own, screen
+
+
+def at(scale, point):
+    return round(point[0] * scale), round(point[1] * scale)
+
+
+def caption_inked(img, rect, scale, what):
+    """Dark caption pixels inside the control, as drawn at this scale."""
+    x, y, w, h = (round(v * scale) for v in rect)
+    ink = img.count((x + 3, y + 3, max(1, w - 6), max(1, h - 6)), dark)
+    return [] if ink >= 8 else [f"{what}: no caption inside {x, y, w, h} ({ink} dark pixels)"]
+
+
+class Run:
+    """One start of the program, played by the mouse through every window."""
+
+    def __init__(self, desk, program, out, name, env=None):
+        self.desk, self.out = desk, out
+        self.shots = os.path.join(out, name)
+        os.makedirs(self.shots, exist_ok=True)
+        self.quiz = Quiz(desk, program, os.path.join(self.shots, "program.log"), env=env)
+
+    def look(self, design, shot, checks=()):
+        """Waits for the window fitted and painted, checks it, saves the screen. Returns the
+        window and its scale."""
+
+        def probe():
+            win, info, scale = fitted_window(self.quiz, design)
+            own, screen = on_screen(self.desk, win, info)
+            complaints = [c for check in [lambda img, _: painted(design["back"])(img), *checks]
+                          for c in check(own, scale)]
+            assert not complaints, "; ".join(complaints[:4])
+            return win, scale, screen
+
+        win, scale, screen = wait_for(f"{design['title']!r} painted and on screen", probe)
+        screen.save_png(os.path.join(self.shots, f"{shot}.png"))
+        return win, scale
+
+    def welcome(self):
+        win, scale = self.look(WELCOME, "welcome", [lambda img, s: caption_inked(
+            img, START_BUTTON, s, "Start")])
+        win.click(*at(scale, centre(START_BUTTON)))
+
+    def question(self, number, choice):
+        shown = QUESTIONS[number]["shown"]
+
+        def captions(img, scale):
+            out = caption_inked(img, ADVANCE_BUTTON, scale, "the advance button")
+            for i in shown:
+                out += caption_inked(img, ANSWER_BUTTONS[i], scale, f"answer {i + 1}")
+            return out
+
+        win, scale = self.look(TEST, f"question{number}", [captions])
+        x, y, _, h = ANSWER_BUTTONS[choice]
+        win.click(*at(scale, (x + 40, y + h // 2)))
+        win.click(*at(scale, centre(ADVANCE_BUTTON)))
+
+    def results(self):
+        win, scale = self.look(RESULTS, "results", [lambda img, s: caption_inked(
+            img, EXIT_BUTTON, s, "Exit")])
+        win.click(*at(scale, centre(EXIT_BUTTON)))
+        self.quiz.ended("Exit")
+
+    def whole_test(self, before=None):
+        try:
+            self.welcome()
+            for number, choice in enumerate(MIXED, start=1):
+                if before:
+                    before(number)
+                self.question(number, choice)
+            self.results()
+        finally:
+            self.quiz.stop()
+
+
+# ---- scenarios ---------------------------------------------------------------------------
+
+
+def played_on(size, env=None):
+    def scenario(wm, program, out, name):
+        with Desk(size=size, wm=wm) as desk:
+            Run(desk, program, out, name, env).whole_test()
+    return scenario
+
+
+def resolution_change(wm, program, out, name):
+    """At question 2 the screen goes from 1366 x 768 to 800 x 600: the window is fitted and
+    placed again, and the test goes on by mouse."""
+    with Desk(size=(1366, 768), wm=wm) as desk:
+        run = Run(desk, program, out, name)
+
+        def before(number):
+            if number != 2:
+                return
+            run.look(TEST, "question2-before")
+            desk.run("xrandr", "--newmode", "800x600", "40", "800", "840", "968", "1056",
+                     "600", "601", "605", "628")
+            desk.run("xrandr", "--addmode", "screen", "800x600")
+            desk.run("xrandr", "--output", "screen", "--mode", "800x600")
+            wait_for("the screen at 800 x 600", lambda: desk.screen_size() == (800, 600))
+            # The window manager's work area follows the screen, and the window follows both.
+            wait_for("the work area within 800 x 600",
+                     lambda: desk.work_area()[2] <= 800 and desk.work_area()[3] <= 600)
+
+        run.whole_test(before)
+
+
+def second_start(wm, program, out, name):
+    """A second start while the test runs ends with status 0 and brings the running test's
+    window to the front with the keyboard; the test goes on in that one window."""
+    with Desk(size=(1366, 768), wm=wm, session_bus=True) as desk:
+        run = Run(desk, program, out, name)
+
+        def before(number):
+            if number != 2:
+                return
+            win, _ = run.look(TEST, "question2-before")
+            # Another window takes the keyboard, as a student's other program would.
+            other = subprocess.Popen(["xmessage", "-geometry", "300x100+0+0", "other"],
+                                     env=desk.env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+            try:
+                wait_for("another window to have the keyboard",
+                         lambda: desk.run("xdotool", "getwindowfocus", "getwindowname").strip()
+                         == "xmessage")
+                second = desk.spawn([program], os.path.join(run.shots, "second.log"))
+                try:
+                    status = second.wait(timeout=20)
+                except subprocess.TimeoutExpired:
+                    second.kill()
+                    raise AssertionError("the second start still runs after 20 s") from None
+                assert status == 0, f"the second start ended with status {status}"
+                wait_for("the running test's window to have the keyboard",
+                         lambda: int(desk.run("xdotool", "getwindowfocus").split()[0]) == win.id)
+                mapped = [w.title() for w in run.quiz.mapped()]
+                assert mapped == [TEST["title"]], f"mapped windows of the program: {mapped}"
+            finally:
+                other.kill()
+                other.wait()
+
+        run.whole_test(before)
+
+
+SCENARIOS = {
+    "scaled_150": ("a whole test on 1366 x 768 at 150 %",
+                   played_on((1366, 768), {"QT_SCALE_FACTOR": "1.5"})),
+    "projector": ("a whole test on 800 x 600", played_on((800, 600))),
+    "portrait": ("a whole test on a portrait 768 x 1366", played_on((768, 1366))),
+    "resolution_change": ("1366 x 768 to 800 x 600 at question 2", resolution_change),
+    "second_start": ("a second start during the test", second_start),
+}
+
+
+def main():
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(SCENARIOS))
+        return
+    if len(sys.argv) != 5 or sys.argv[3] not in WINDOW_MANAGERS or sys.argv[4] not in SCENARIOS:
+        sys.exit(__doc__)
+    program, out, wm, key = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), *sys.argv[3:]
+    what, scenario = SCENARIOS[key]
+    started = time.monotonic()
+    try:
+        scenario(wm, program, out, f"{wm}-{key}")
+    except Exception:
+        print(f"FAIL  {what} under {wm}\n{traceback.format_exc()}", flush=True)
+        sys.exit(1)
+    print(f"ok    {what} under {wm} ({time.monotonic() - started:.1f} s)", flush=True)
+
+
+if __name__ == "__main__":
+    main()
