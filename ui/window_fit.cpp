@@ -12,23 +12,31 @@
 #include <QWindow>
 
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace quiz::ui {
 
 namespace {
 
-// The frame the window manager drew around the last window shown, in screen pixels: every
-// window of the program gets the same one. Before any has shown, X window managers' usual
+// The frames the window manager drew around the last windows shown, in screen pixels, one
+// for fixed-size windows and one for resizable ones (some add a resize grip): every window
+// of the program of a kind gets the same one. Before any has shown, X window managers' usual
 // title bar and border (fluxbox's and openbox's exactly), so the first placement is rarely
 // corrected; other platforms draw none the program can see.
-std::optional<QMargins> g_knownFrame;
+std::optional<QMargins> g_knownFrame[2];
 
 QMargins guessedFrame() {
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         return {1, 20, 1, 1};
     return {};
 }
+
+// How often a window not where it was asked to be is asked again.
+constexpr int kRetries = 3;
+// A frame other than assumed that would move the window by no more than this leaves it be:
+// a move while the window manager still frames the window may be lost.
+constexpr int kNearEnough = 2;
 
 int toScreen(int logical, qreal dpr) {
     return static_cast<int>(std::lround(logical * dpr));
@@ -51,14 +59,39 @@ QScreen *WindowFit::screen() const {
 QMargins WindowFit::frame(const QScreen &screen) const {
     // Known once the window manager has framed the window, which Qt learns a little after
     // the window first comes on screen; or from the start where the platform draws it.
+    std::optional<QMargins> &known = g_knownFrame[window_.minimumSize() != window_.maximumSize()];
     const QWindow *handle = window_.windowHandle();
     const QMargins m = handle ? handle->frameMargins() : QMargins();
-    if (!m.isNull()) {
+    // While the window manager is still framing the window Qt may measure it against a
+    // frame not yet sized (margins of -639): such a frame is not taken.
+    auto plausible = [](int v) { return v >= 0 && v <= 200; };
+    if (!m.isNull() && plausible(m.left()) && plausible(m.top()) && plausible(m.right()) &&
+        plausible(m.bottom())) {
         const qreal dpr = screen.devicePixelRatio();
-        g_knownFrame = QMargins(toScreen(m.left(), dpr), toScreen(m.top(), dpr),
-                                toScreen(m.right(), dpr), toScreen(m.bottom(), dpr));
+        known = QMargins(toScreen(m.left(), dpr), toScreen(m.top(), dpr), toScreen(m.right(), dpr),
+                         toScreen(m.bottom(), dpr));
     }
-    return g_knownFrame.value_or(guessedFrame());
+    return known.value_or(guessedFrame());
+}
+
+WindowFit::Plan WindowFit::plan(const QScreen &s, const QMargins &m) const {
+    const qreal dpr = s.devicePixelRatio();
+    const QRect avail = s.availableGeometry();
+    // Qt rounds the work area, and the window's size, to whole pixels of its own: at a
+    // fractional scale each may then be a screen pixel larger than the screen has.
+    const int slack = dpr == std::floor(dpr) ? 0 : static_cast<int>(std::ceil(dpr));
+    const WorkArea work{0, 0, toScreen(avail.width(), dpr) - slack,
+                        toScreen(avail.height(), dpr) - slack};
+    const FrameMargins frame{m.left(), m.top(), m.right(), m.bottom()};
+    const Extent design{design_.width(), design_.height()};
+    // At the user's scale the window's own pixels are design pixels; below it, fewer.
+    const double scale = std::min(1.0, fittedScale(design, work, frame, dpr) / dpr);
+    const Extent client = scaledSize(design, scale * dpr);
+    const Spot at = centredFrame(client, work, frame);
+    // Qt asks the window manager for the client area's place (static gravity), so the frame
+    // goes there by way of its margins.
+    return {scale, QPoint(avail.x() + static_cast<int>(std::lround((at.x + m.left()) / dpr)),
+                          avail.y() + static_cast<int>(std::lround((at.y + m.top()) / dpr)))};
 }
 
 void WindowFit::fitAndPlace() {
@@ -67,30 +100,17 @@ void WindowFit::fitAndPlace() {
     if (!s)
         return;
     stale_ = false;
-    const qreal dpr = s->devicePixelRatio();
-    const QRect avail = s->availableGeometry();
-    // Qt rounds the work area, and the window's size, to whole pixels of its own: at a
-    // fractional scale each may then be a screen pixel larger than the screen has.
-    const int slack = dpr == std::floor(dpr) ? 0 : static_cast<int>(std::ceil(dpr));
-    const WorkArea work{0, 0, toScreen(avail.width(), dpr) - slack,
-                        toScreen(avail.height(), dpr) - slack};
-    const QMargins m = frame(*s);
-    assumedFrame_ = m;
-    const FrameMargins frame{m.left(), m.top(), m.right(), m.bottom()};
-    const Extent design{design_.width(), design_.height()};
-    // At the user's scale the window's own pixels are design pixels; below it, fewer.
-    const double scale = std::min(1.0, fittedScale(design, work, frame, dpr) / dpr);
-    if (scale != scale_) {
-        scale_ = scale;
-        rescale_(scale);
+    assumedFrame_ = frame(*s);
+    const Plan p = plan(*s, assumedFrame_);
+    if (p.scale != scale_) {
+        scale_ = p.scale;
+        rescale_(p.scale);
     }
-    const Extent client{toScreen(window_.width(), dpr), toScreen(window_.height(), dpr)};
-    const Spot at = centredFrame(client, work, frame);
-    // Qt asks the window manager for the client area's place (static gravity), so the frame
-    // goes there by way of its margins.
-    const QPoint clientAt(avail.x() + static_cast<int>(std::lround((at.x + m.left()) / dpr)),
-                          avail.y() + static_cast<int>(std::lround((at.y + m.top()) / dpr)));
-    window_.setGeometry(QRect(clientAt, window_.size()));
+    window_.setGeometry(QRect(p.clientAt, window_.size()));
+    if (asked_ != p.clientAt || !settling_)
+        retries_ = 0;
+    asked_ = p.clientAt;
+    settling_ = true;
     watch();
 }
 
@@ -130,12 +150,26 @@ void WindowFit::screenChanged() {
 }
 
 bool WindowFit::eventFilter(QObject *watched, QEvent *event) {
-    // A placement that took the frame to be other than the one the window manager drew is
-    // made again.
     const bool framed = event->type() == QEvent::Expose || event->type() == QEvent::Move ||
                         event->type() == QEvent::Resize;
-    if (framed && window_.isVisible()) {
-        if (QScreen *s = screen(); s && frame(*s) != assumedFrame_)
+    QScreen *s = framed && window_.isVisible() ? screen() : nullptr;
+    if (!s)
+        return QObject::eventFilter(watched, event);
+    // A placement that took the frame to be other than the one the window manager drew is
+    // made again. While the window manager frames the window, it may answer a move with an
+    // older place, or Qt may measure a frame still being drawn: until the window is where it
+    // was asked to be, it is asked again, a few times. After that it is the user's to move.
+    if (const QMargins now = frame(*s); now != assumedFrame_) {
+        const Plan p = plan(*s, now);
+        const QPoint off = p.clientAt - window_.geometry().topLeft();
+        if (p.scale != scale_ || std::abs(off.x()) > kNearEnough || std::abs(off.y()) > kNearEnough)
+            fitAndPlace();
+        else
+            assumedFrame_ = now;
+    } else if (settling_) {
+        if (window_.geometry().topLeft() == asked_)
+            settling_ = false;
+        else if (++retries_ <= kRetries)
             fitAndPlace();
     }
     return QObject::eventFilter(watched, event);

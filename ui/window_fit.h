@@ -11,6 +11,7 @@
 #include <QMargins>
 #include <QMetaObject>
 #include <QObject>
+#include <QPoint>
 #include <QSize>
 
 #include <functional>
@@ -34,6 +35,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Plan {
+        double scale;    // the window's own pixels per design pixel
+        QPoint clientAt; // where its client area goes
+    };
+    [[nodiscard]] Plan plan(const QScreen &screen, const QMargins &frame) const;
     void watch();
     void follow(QScreen *screen);
     void screenChanged();
@@ -45,6 +51,9 @@ private:
     std::function<void(double)> rescale_;
     double scale_ = 1.0;
     QMargins assumedFrame_; // what the last placement took the frame to be
+    QPoint asked_;          // where the client area was last asked to go
+    bool settling_ = false; // not there yet, as far as the window has heard
+    int retries_ = 0;
     bool watching_ = false;
     bool stale_ = true;
     QMetaObject::Connection screenSignals_[3];

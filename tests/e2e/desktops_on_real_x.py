@@ -145,10 +145,11 @@ def scaled_125(desk, program, logs):
         quiz.look(win, "the welcome window painted at 125 %", [painted(WELCOME["back"])])
         info = win.info()
         w, h = scaled(WELCOME["size"])
-        # Centred in layout pixels, so a device pixel either way.
+        # Centred in layout pixels, so a device pixel either way, and a frame found a pixel
+        # other once shown is not worth a move.
         want = centred_client(win, w, h)
         off = (abs(info["x"] - want[0]), abs(info["y"] - want[1]))
-        assert max(off) <= 1, f"the scaled welcome window is not centred: {info}"
+        assert max(off) <= 2, f"the scaled welcome window is not centred: {info}"
         win.click(*at(START_BUTTON))
         for number, q in QUESTIONS.items():
             win = wait_for_window(quiz, TEST["title"], scaled(TEST["size"]))

@@ -114,8 +114,10 @@ class Quiz:
         w, h = design["size"]
         assert (info["width"], info["height"]) == (w, h), \
             f"{design['title']!r}: client area {info['width']} x {info['height']}, want {w} x {h}"
+        # Within two pixels: the window is placed for the frame it expects, and one found a
+        # pixel or two other once shown (fluxbox's resize grip) is not worth a move.
         want = centred_client(win, w, h)
-        assert (info["x"], info["y"]) == want, \
+        assert max(abs(info["x"] - want[0]), abs(info["y"] - want[1])) <= 2, \
             f"{design['title']!r}: client area at {info['x']},{info['y']}, centred is {want}"
         sizes = win.icon_sizes()
         assert (16, 16) in sizes and (32, 32) in sizes, \
