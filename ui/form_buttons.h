@@ -59,7 +59,6 @@ public:
 
     AnswerButton &add(int index, QRect rect, const QFont &font);
     [[nodiscard]] AnswerButton &button(int index) const;
-    [[nodiscard]] int count() const { return static_cast<int>(buttons_.size()); }
 
     void setCaption(int index, const QString &caption);
     void setVisible(int index, bool visible);

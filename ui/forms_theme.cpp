@@ -21,7 +21,6 @@ QColor roleColor(ColorRole role) {
         return {255, 255, 255};
     case ColorRole::WindowText:
     case ColorRole::ButtonText:
-    case ColorRole::TitleBarText:
         return {0, 0, 0};
     case ColorRole::ActiveBorder:
         return {212, 208, 200};

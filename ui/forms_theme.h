@@ -23,7 +23,6 @@ enum class ColorRole {
     WindowBackground,
     WindowText,
     ButtonText,
-    TitleBarText,
     ActiveBorder,
     InactiveBorder,
     ScrollBar,
