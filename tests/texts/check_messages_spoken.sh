@@ -40,12 +40,13 @@ languages=(
     "LANG=ru_RU.UTF-8|$russian"
     "LANG=C.UTF-8 LC_MESSAGES=ru_RU.UTF-8|$russian"
     "LANG=C LC_ALL=ru_RU.UTF-8|$russian"
-    "LANG=C.UTF-8 LANGUAGE=ru|$russian"
+    "LANG=ru_RU.UTF-8 LANGUAGE=ru:en|$russian"
     "LANG=C|$english"
     "LANG=C.UTF-8|$english"
     "LANG=ru_RU.UTF-8 LC_MESSAGES=C|$english"
     "LANG=ru_RU.UTF-8 LC_ALL=C.UTF-8|$english"
     "LANG=C LANGUAGE=ru|$english"
+    "LANG=ru_RU.UTF-8 LANGUAGE=en|$english"
     "|$english"
 )
 for c in "${languages[@]}"; do
