@@ -246,7 +246,10 @@ int coldRun() {
 } // namespace
 
 int main(int argc, char **argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // A screen the windows fit at their design size (the plain offscreen one, 800 x 800, would
+    // have the test window drawn smaller).
+    if (const char *p = std::getenv("QT_QPA_PLATFORM"); !p || std::strcmp(p, "offscreen") == 0)
+        setenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUIZ_BENCH_SCREEN, 1);
     declineDesktopSettings(); // as the program starts: no desktop theme plugin to measure
     QApplication app(argc, argv);
     initPlatform(app);

@@ -57,7 +57,8 @@ public:
     void setText(QAccessible::Text, const QString &) override {}
 
     [[nodiscard]] QRect rect() const override {
-        const QRect b = tree_.declared().boundsOf(item_);
+        // Where the window, drawn at its scale, shows it.
+        const QRect b = tree_.form().toWindow(tree_.declared().boundsOf(item_));
         return {tree_.form().mapToGlobal(b.topLeft()), b.size()};
     }
     [[nodiscard]] QAccessible::Role role() const override { return item_.accessibleRole(); }

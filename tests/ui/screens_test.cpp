@@ -8,6 +8,7 @@
 #include "form_controls.h"
 #include "program.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -121,6 +122,16 @@ TEST(Screens, BelowTheDesignScaleEveryControlKeepsItsPlace) {
         for (int xx = button.left() + 4; xx < button.right() - 4; ++xx)
             ink += img.pixelColor(xx, y).value() < 100;
     EXPECT_GT(ink, 60);
+    // A screen reader finds the painted number label where the screen shows it.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&test);
+    ASSERT_NE(window, nullptr);
+    QRect number;
+    for (int i = 0; i < window->childCount(); ++i)
+        if (QAccessibleInterface *c = window->child(i);
+            c && c->role() == QAccessible::StaticText &&
+            c->text(QAccessible::Name).startsWith(QStringLiteral("Вопрос")))
+            number = c->rect();
+    EXPECT_EQ(number, scaled({40, 48, 169, 33}).translated(test.mapToGlobal(QPoint(0, 0))));
     p.frmTest().hideForm();
 }
 
