@@ -8,7 +8,7 @@ nothing of it covered by a panel or off the screen.
 usage: screens_on_real_x.py PROGRAM OUTPUT_FOLDER WM SCENARIO
        screens_on_real_x.py --list
 
-WM is fluxbox, openbox, icewm or xfwm4 (each with its own panel, if it has one). Scenarios:
+WM is fluxbox, openbox, icewm, xfwm4 or mutter (each with its own panel, if it has one). Scenarios:
 scaled_150 (1366 x 768 at 150 %), projector (800 x 600), portrait (768 x 1366),
 resolution_change (1366 x 768, switched to 800 x 600 with xrandr at question 2) and
 second_start (a second start while the test runs, on a session bus). Screenshots of the whole

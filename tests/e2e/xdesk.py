@@ -1,8 +1,9 @@
 # SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""A throwaway X desktop (Xvfb + fluxbox, or openbox, icewm, xfwm4) and the few things a person does on it: find a
-window by its title, look at it, click on it, close it through its frame.
+"""A throwaway X desktop (Xvfb + fluxbox, or openbox, icewm, xfwm4, GNOME's mutter) and the
+few things a person does on it: find a window by its title, look at it, click on it, close it
+through its frame.
 
 Standard library only; the X work is done by xdotool, xwininfo, wmctrl and ImageMagick's
 import, run as subprocesses.
@@ -154,7 +155,10 @@ class Window:
 
 
 # Window managers a desk can run, and the name each gives wmctrl -m.
-WINDOW_MANAGERS = {"fluxbox": "Fluxbox", "openbox": "Openbox", "icewm": "IceWM", "xfwm4": "Xfwm4"}
+WINDOW_MANAGERS = {"fluxbox": "Fluxbox", "openbox": "Openbox", "icewm": "IceWM", "xfwm4": "Xfwm4",
+                   "mutter": "Mutter"}
+# Those that need a session bus to run at all.
+NEED_A_BUS = {"xfwm4", "mutter"}
 
 # A session bus that starts nothing on its own but what a window manager needs (xfwm4 its
 # settings daemon): no accessibility bus or other daemon to outlive the desk.
@@ -202,7 +206,7 @@ class Desk:
                 self.env[name] = os.environ[name]
         try:
             self._start_xvfb()
-            if session_bus or wm == "xfwm4":
+            if session_bus or wm in NEED_A_BUS:
                 self._start_bus()
             if wm == "fluxbox":
                 self._start_fluxbox()
@@ -303,7 +307,8 @@ class Desk:
     def _start_wm(self):
         name = self.wm_name
         argv = {"openbox": [tool("openbox")], "icewm": [tool("icewm")],
-                "xfwm4": [tool("xfwm4"), "--compositor=off"]}[name]
+                "xfwm4": [tool("xfwm4"), "--compositor=off"],
+                "mutter": [tool("mutter"), "--x11", "--sm-disable"]}[name]
         with self._log(f"{name}.log") as log:
             self.wm = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                        stderr=log, env=self.env)
