@@ -93,8 +93,8 @@ for file in debian/control debian/changelog; do
 done
 
 # Debian 12 gets the release rebuilt as a backport: its own entry, a second after the
-# release's (a changelog's newest entry must be its latest), and the Policy version its tools
-# know.
+# release's (a changelog's newest entry must be its latest), the Policy version its tools
+# know, and no override for what its tools do not say.
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 buildpackage_args=()
 if [ "$codename" = bookworm ]; then
@@ -110,6 +110,9 @@ if [ "$codename" = bookworm ]; then
     } >"$tree/debian/changelog.new"
     mv "$tree/debian/changelog.new" "$tree/debian/changelog"
     sed -i 's/^Standards-Version: .*/Standards-Version: 4.6.2/' "$tree/debian/control"
+    # Neither remark that the binary package's overrides answer arises there (a second entry
+    # is no first upload; AppStream 0.16 asks for no homepage), and an unused override is one.
+    rm "$tree/debian/hyperbola-quiz.lintian-overrides"
     # The .changes of a first backport lists every entry since the last version in the release.
     buildpackage_args+=("-v$version-0")
 fi
