@@ -4,6 +4,7 @@
 #include "accessible_notices.h"
 
 #include "accessible_declarations.h"
+#include "accessible_registry.h"
 #include "accessible_tree.h"
 #include "form.h"
 
@@ -57,6 +58,7 @@ bool AccessibleNotices::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void AccessibleNotices::arrived() {
+    followRegistry();
     told_.clear();
     for (QAccessibleInterface *iface : tree_.everything()) {
         told_[iface] = iface->text(QAccessible::Name);
@@ -76,6 +78,7 @@ void AccessibleNotices::shownOrHidden(const AccessibleControl &control) {
 void AccessibleNotices::refreshNames() {
     if (!form_.isVisible())
         return;
+    followRegistry();
     for (QAccessibleInterface *iface : tree_.everything()) {
         if (iface->object() && !declared_.named(iface->object()))
             continue;

@@ -395,7 +395,10 @@ def start_step(d, mode):
         mark = d.speech.mark()
         d.start_program()
     try:
-        said = d.speech.wait("the welcome window", mark, *heard.WELCOME, heard.START)
+        # Orca started later reads the window only once it is up, which under load can take
+        # longer than one thing to be said; a key pressed before it listens waits for it.
+        said = d.speech.wait("the welcome window", mark, *heard.WELCOME, heard.START,
+                             timeout=TIMEOUT if mode == "first" else 3 * TIMEOUT)
         print("welcome:", said.strip(), flush=True)
     except AssertionError:
         if mode == "first":

@@ -10,6 +10,7 @@ and presses buttons only through AT-SPI actions, up to Exit.
 
     screen_reader.py PROGRAM                      outer: Xvfb, the session, cleaning up
     screen_reader.py --inner PROGRAM PIDFILE      inside the session: the client itself
+    screen_reader.py --list-applications          a new client: the applications it finds
 
 What dbus-run-session starts on demand (the accessibility bus launcher, its bus, the
 registry) outlives the session; the client writes their process ids down and the outer part
@@ -359,6 +360,33 @@ def results_step(c, verdicts):
     c.check(status == 0, f"program ended with status {status}")
 
 
+def registry_restart_step(c):
+    """The accessibility registry killed mid-test and started again (by the next client's
+    call, as the bus starts it on demand): a screen reader started after that finds the
+    program, and this client goes on hearing it."""
+    registry = c.bus_pid(c.a11y_bus(), "org.a11y.atspi.Registry")
+    os.kill(registry, signal.SIGKILL)
+    c.wait("the registry gone", lambda: not alive(registry, b"registryd"))
+
+    def fresh_client_finds_it():
+        found = subprocess.run(
+            [sys.executable, os.path.abspath(__file__), "--list-applications"],
+            capture_output=True, text=True, timeout=TIMEOUT).stdout.split("\n")
+        assert APP in found, f"a new client finds {found}"
+        return True
+    c.wait("the program found by a new client after the registry restarted",
+           fresh_client_finds_it)
+    c.note_helpers()  # the new registry is stopped by id too
+
+
+def list_applications():
+    import pyatspi
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None:
+            print(app.name)
+    return 0
+
+
 # A run with right, wrong and missing answers, and one change of mind on question 1.
 CHOICES = [[2, 0], [2], [], [1], [1]]
 
@@ -370,7 +398,11 @@ def inner(program, pid_file):
     try:
         c.find_app()
         welcome_step(c)
-        verdicts = [question_step(c, n, chosen) for n, chosen in enumerate(CHOICES, 1)]
+        verdicts = []
+        for n, chosen in enumerate(CHOICES, 1):
+            if n == 3:
+                registry_restart_step(c)
+            verdicts.append(question_step(c, n, chosen))
         results_step(c, verdicts)
     except AssertionError as error:
         c.failures.append(str(error))
@@ -384,6 +416,8 @@ def inner(program, pid_file):
 
 
 if __name__ == "__main__":
+    if sys.argv[1] == "--list-applications":
+        sys.exit(list_applications())
     if sys.argv[1] == "--inner":
         sys.exit(inner(*sys.argv[2:4]))
     sys.exit(outer(sys.argv[1]))
