@@ -10,8 +10,9 @@ usage: screens_on_real_x.py PROGRAM OUTPUT_FOLDER WM SCENARIO
 
 WM is fluxbox, openbox, icewm, xfwm4 or mutter (each with its own panel, if it has one). Scenarios:
 scaled_150 (1366 x 768 at 150 %), projector (800 x 600), portrait (768 x 1366),
-resolution_change (1366 x 768, switched to 800 x 600 with xrandr at question 2) and
-second_start (a second start while the test runs, on a session bus). Screenshots of the whole
+resolution_change (1366 x 768, switched to 800 x 600 with xrandr at question 2),
+second_start (a second start while the test runs, on a session bus) and
+second_start_without_a_bus (the same with none). Screenshots of the whole
 screen at each window go to OUTPUT_FOLDER/WM-SCENARIO/.
 """
 
@@ -213,6 +214,29 @@ def second_start(wm, program, out, name):
         run.whole_test(before)
 
 
+def second_start_without_a_bus(wm, program, out, name):
+    """With no session bus nothing can tell the running test: a second start opens a second
+    welcome window, as it always did, and the first test goes on."""
+    with Desk(size=(1366, 768), wm=wm) as desk:
+        run = Run(desk, program, out, name)
+
+        def before(number):
+            if number != 2:
+                return
+            second = Quiz(desk, program, os.path.join(run.shots, "second.log"))
+            try:
+                def both():
+                    titles = sorted(w.title() for w in desk.windows_of_class("hyperbola-quiz")
+                                    if w.info()["mapped"])
+                    assert titles == sorted([TEST["title"], WELCOME["title"]]), titles
+                    return True
+                wait_for("a second welcome window beside the test", both)
+            finally:
+                second.stop()
+
+        run.whole_test(before)
+
+
 SCENARIOS = {
     "scaled_150": ("a whole test on 1366 x 768 at 150 %",
                    played_on((1366, 768), {"QT_SCALE_FACTOR": "1.5"})),
@@ -220,6 +244,8 @@ SCENARIOS = {
     "portrait": ("a whole test on a portrait 768 x 1366", played_on((768, 1366))),
     "resolution_change": ("1366 x 768 to 800 x 600 at question 2", resolution_change),
     "second_start": ("a second start during the test", second_start),
+    "second_start_without_a_bus": ("a second start with no session bus",
+                                   second_start_without_a_bus),
 }
 
 
