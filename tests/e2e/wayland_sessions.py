@@ -1,0 +1,282 @@
+# SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The built program on Wayland sessions: a real compositor nested in Xvfb, with XWayland.
+
+    wayland_sessions.py PROGRAM QT_PLUGINS OUT COMPOSITOR SCENARIO
+    wayland_sessions.py --list
+
+COMPOSITOR: weston, mutter or kwin. SCENARIO:
+  platform  which platform Qt runs on, with and without Debian's separate Wayland plugin (each
+            case makes its own plugin folder): XWayland where both are there, centred as
+            designed; natively with WAYLAND_DISPLAY alone or when asked for by name
+  keys      a whole test natively, keys only, every state pixel for pixel as under X11
+  closes    100 native starts, each closed through the compositor (Alt+F4, or the frame's
+            close button on weston): every process ends, with status 0
+
+The X11 pictures come from the same program on an Xvfb with fluxbox, played the same way.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True  # nothing lands in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wayland_desk import COMPOSITORS, WaylandDesk, find, platform_plugin, program_with_plugins  # noqa: E402,I100
+from desk_support import SCREEN, wait_for  # noqa: E402
+from quiz_on_real_x import (EXIT_BUTTON, QUESTIONS, RESULTS, START_BUTTON, TEST, WELCOME,  # noqa: E402
+                            Quiz, cue_checks, painted, question_checks, results_checks, test_controls)
+from xdesk import Desk  # noqa: E402
+
+SCENARIOS = ["platform", "keys", "closes"]
+CLOSES = 100
+# Right, wrong, right, right, wrong.
+ANSWERS = [0, 2, 0, 1, 1]
+
+
+def key_steps(answers):
+    """The keys of a whole test and what the program shows after each: (keys, window design,
+    what the picture must hold, repeatable). A repeatable step may be typed again while the
+    window waits for the keyboard: a second Tab on the welcome window changes nothing."""
+    start = {"Start": (START_BUTTON, 3)}
+    yield [], WELCOME, "the welcome window", [painted(WELCOME["back"]), cue_checks(start, None, grey=False)], False
+    yield ["Tab"], WELCOME, "Start's cue", [cue_checks(start, "Start", grey=False)], True
+    yield ["space"], TEST, "question 1, the cue on answer 0", \
+        question_checks(1) + [cue_checks(test_controls(1), "answer 0")], False
+    for number in range(1, 6):
+        answer = answers[number - 1]
+        below = sum(1 for i in QUESTIONS[number]["shown"] if i > answer)
+        yield ["Down"] * answer + ["space"] + ["Tab"] * (below + 1), TEST, \
+            f"question {number}, answer {answer} chosen, the cue on the advance button", \
+            question_checks(number, selected=answer) + [cue_checks(test_controls(number), "advance")], False
+        if number < 5:
+            yield ["Return"], TEST, f"question {number + 1}, the cue on answer 0", \
+                question_checks(number + 1) + [cue_checks(test_controls(number + 1), "answer 0")], False
+    yield ["Return"], RESULTS, "the results, the cue on Exit", \
+        results_checks() + [cue_checks({"Exit": (EXIT_BUTTON, 3)}, "Exit")], False
+
+
+def x11_pictures(program, out, steps):
+    """Plays steps on an Xvfb with fluxbox and returns the client area after each."""
+    pictures = []
+    with Desk() as desk:
+        quiz = Quiz(desk, program, os.path.join(out, "x11.log"))
+        try:
+            win = None
+            for keys, design, what, checks, _ in steps:
+                if keys:
+                    win.key(*keys)
+                win = quiz.only_window(design)
+                pictures.append(quiz.look(win, f"X11: {what}", checks))
+            if steps[-1][1] is RESULTS:
+                win.key("Return")
+                quiz.ended("Return on Exit")
+        finally:
+            quiz.stop()
+    return pictures
+
+
+class Native:
+    """One native run of the program on a compositor, and finding its windows on the
+    output by their X11 pictures."""
+
+    def __init__(self, desk, program, out, name, env=None):
+        self.desk, self.out, self.name = desk, out, name
+        self.log = os.path.join(out, f"{desk.name}-{name}.log")
+        self.proc = desk.spawn([program], self.log, env or desk.env_native())
+
+    def stderr(self):
+        with open(self.log, errors="replace") as f:
+            return f.read()
+
+    def shows(self, picture, what, timeout=20, again=None):
+        """Waits until picture is on the compositor's output pixel for pixel; again(), if
+        given, runs between looks. Saves the output and the picture when it never comes."""
+        last = {}
+
+        def probe():
+            if self.proc.poll() is not None:
+                raise RuntimeError(f"the program ended early with status {self.proc.returncode}: "
+                                   f"{self.stderr()}")
+            last["screen"] = self.desk.screenshot()
+            at = find(last["screen"], picture)
+            if not at and again:
+                again()
+            return at
+
+        try:
+            return wait_for(f"{self.desk.name}: {what}, as under X11", probe, timeout=timeout)
+        except AssertionError:
+            stem = os.path.join(self.out, f"{self.desk.name}-{self.name}-{what.replace(' ', '_')}")
+            if "screen" in last:
+                last["screen"].save_png(stem + "-output.png")
+            picture.save_png(stem + "-x11.png")
+            raise
+
+    def ended(self, how, timeout=10):
+        """Whether the process ended within timeout after how; asserts status 0 if it did."""
+        try:
+            status = self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.stop()
+            return False
+        assert status == 0, f"{self.desk.name}: after {how} the program ended with status {status}: " \
+                            f"{self.stderr()}"
+        return True
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
+def keys(program, qt_plugins, out, compositor):
+    steps = list(key_steps(ANSWERS))
+    pictures = x11_pictures(program, out, steps)
+    with WaylandDesk(compositor) as desk:
+        run = Native(desk, program, out, "keys")
+        try:
+            for (typed, _, what, _, repeatable), picture in zip(steps, pictures):
+                desk.key(*typed)
+                again = (lambda: desk.key(*typed)) if repeatable else None
+                run.shows(picture, what, again=again)
+            assert platform_plugin(run.proc.pid) == "wayland", "the run was not native"
+            desk.key("Return")
+            assert run.ended("Return on Exit"), f"{compositor}: the program still runs 10 s after Exit"
+        finally:
+            run.stop()
+
+
+def close_through_compositor(desk, at):
+    if desk.name == "weston":
+        # Weston leaves the frame to the client: Qt's own, whose close button sits at the
+        # right end of its 30-pixel title bar.
+        x, y = at
+        desk.click(x + WELCOME["size"][0] - 14, y - 15)
+        desk.park_pointer()
+    else:
+        desk.key("alt+F4")
+
+
+def closes(program, qt_plugins, out, compositor):
+    welcome = x11_pictures(program, out, list(key_steps(ANSWERS))[:1])[0]
+    count = int(os.environ.get("QUIZ_WAYLAND_CLOSES", CLOSES))
+    left = []
+    with WaylandDesk(compositor) as desk:
+        started = time.monotonic()
+        for i in range(count):
+            run = Native(desk, program, out, f"close-{i}")
+            try:
+                at = run.shows(welcome, f"run {i}: the welcome window")
+                close_through_compositor(desk, at)
+                # The window goes first; then the process must follow. A close that came before
+                # the window could take it (a click as weston's frame was drawn) is repeated.
+                tried = {"at": time.monotonic()}
+
+                def gone():
+                    screen = desk.screenshot()
+                    still = find(screen, welcome)
+                    if still and time.monotonic() - tried["at"] > 1:
+                        tried["at"] = time.monotonic()
+                        close_through_compositor(desk, still)
+                    return not still
+
+                wait_for(f"run {i}: the welcome window to go", gone)
+                if not run.ended("closing the welcome window"):
+                    left.append(i)
+            finally:
+                run.stop()
+        print(f"{compositor}: {count} native closes in {time.monotonic() - started:.0f} s, "
+              f"{len(left)} left running", flush=True)
+    assert not left, f"{compositor}: runs {left} still ran 10 s after their last window closed"
+
+
+def platform(program, qt_plugins, out, compositor):
+    welcome = x11_pictures(program, out, list(key_steps(ANSWERS))[:1])[0]
+    tmp = tempfile.TemporaryDirectory(prefix="quiz-plugins-")
+    try:
+        with_wayland = program_with_plugins(program, os.path.join(tmp.name, "with"), qt_plugins, True)
+        without = program_with_plugins(program, os.path.join(tmp.name, "without"), qt_plugins, False)
+        with WaylandDesk(compositor) as desk:
+            both, native = desk.env_both(), desk.env_native()
+            cases = [
+                # name, program, environment, platform expected (None: the start fails)
+                ("both, with the Wayland plugin", with_wayland, both, "xcb"),
+                ("both, without it", without, both, "xcb"),
+                ("Wayland alone, with the plugin", with_wayland, native, "wayland"),
+                ("Wayland alone, without it", without, native, None),
+                ("both, Wayland asked for", with_wayland, dict(both, QT_QPA_PLATFORM="wayland"), "wayland"),
+                ("both, X asked for", with_wayland, dict(both, QT_QPA_PLATFORM="xcb"), "xcb"),
+            ]
+            for i, (name, argv0, env, want) in enumerate(cases):
+                run = Native(desk, argv0, out, f"platform-{i}", env)
+                try:
+                    if want is None:
+                        status = run.proc.wait(timeout=20)
+                        said = run.stderr()
+                        assert status == 1 and "the Qt platform plugin \"wayland\" is not installed" in said, \
+                            f"{compositor}, {name}: status {status}, said {said!r}"
+                    elif want == "xcb":
+                        # Mapped first where it was made; the compositor then puts it where the
+                        # program asked.
+                        wait_for(f"{compositor}, {name}: the welcome window centred on XWayland",
+                                 lambda: centred(desk, compositor))
+                        assert platform_plugin(run.proc.pid) == "xcb", f"{compositor}, {name}: not on X"
+                    if want:
+                        run.shows(welcome, f"{name}: the welcome window")
+                        got = platform_plugin(run.proc.pid)
+                        assert got == want, f"{compositor}, {name}: runs on {got}, want {want}"
+                finally:
+                    run.stop()
+                print(f"ok    {compositor}, {name}: {want or 'a clear line'}", flush=True)
+    finally:
+        tmp.cleanup()
+
+
+def x_window(desk):
+    """The program's mapped window on the compositor's XWayland, as (id, x, y, w, h)."""
+    for line in desk.x_run("xdotool", "search", "--classname", "^hyperbola-quiz$").split():
+        info = desk.x_run("xwininfo", "-id", line)
+        fields = dict(part.strip().split(": ", 1) for part in info.splitlines() if ": " in part)
+        if fields.get("Map State") == "IsViewable":
+            return (int(line), int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+                    int(fields["Width"]), int(fields["Height"]))
+    return None
+
+
+def centred(desk, compositor):
+    win = x_window(desk)
+    assert win, "no window of the program's on XWayland"
+    _, x, y, w, h = win
+    assert (w, h) == WELCOME["size"], f"client area {w} x {h}"
+    want = ((SCREEN[0] - w) // 2, (SCREEN[1] - h) // 2)
+    if compositor == "weston":
+        # Weston's window manager for X puts the frame, not the client area, where the
+        # program asks (it reads no window gravity): the client area sits below its title bar.
+        dx, dy = x - want[0], y - want[1]
+        assert 0 <= dx <= 10 and 0 <= dy <= 40, \
+            f"client area at {x},{y}: the frame is not at the centred {want}"
+        return True
+    assert (x, y) == want, f"client area at {x},{y}, centred is {want}"
+    return True
+
+
+def main():
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(SCENARIOS))
+        return
+    if len(sys.argv) != 6 or sys.argv[4] not in COMPOSITORS or sys.argv[5] not in SCENARIOS:
+        sys.exit(__doc__)
+    program, qt_plugins, out, compositor, scenario = sys.argv[1:]
+    program, out = os.path.abspath(program), os.path.join(os.path.abspath(out), compositor, scenario)
+    os.makedirs(out, exist_ok=True)
+    started = time.monotonic()
+    globals()[scenario](program, qt_plugins, out, compositor)
+    print(f"ok    {compositor} {scenario} ({time.monotonic() - started:.1f} s)", flush=True)
+
+
+if __name__ == "__main__":
+    main()
