@@ -22,7 +22,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from desk_support import DEFAULT_TIMEOUT, SCREEN, descendants, start_xvfb, stop, tool, wait_for  # noqa: E402
-from xdesk import Image  # noqa: E402
+from xdesk import Desk, Image  # noqa: E402
 
 COMPOSITORS = ("weston", "mutter", "kwin")
 SOCKET = "wayland-quiz"
@@ -245,14 +245,17 @@ class WaylandDesk:
         subprocess.run([tool("xdotool"), "click", "1"], env=self.host_env, check=True,
                        timeout=DEFAULT_TIMEOUT)
 
-    def x_run(self, name, *args):
-        """An X tool run against the compositor's XWayland."""
+    def run(self, name, *args):
+        """An X tool run against the compositor's XWayland, as Desk.run on a bare X server;
+        so xdesk's Window looks at the program's windows there."""
         env = dict(self.base_env, DISPLAY=self.x_display)
         if self.xauthority:
             env["XAUTHORITY"] = self.xauthority
-        result = subprocess.run([tool(name), *args], env=env, capture_output=True, text=True,
-                                timeout=DEFAULT_TIMEOUT)
-        return result.stdout
+        return subprocess.run([tool(name), *args], env=env, capture_output=True, text=True,
+                              check=True, timeout=DEFAULT_TIMEOUT).stdout
+
+    work_area = Desk.work_area
+    screen_size = Desk.screen_size
 
 
 def find(screen, ref):
