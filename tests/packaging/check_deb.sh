@@ -53,14 +53,17 @@ for pkg in fonts-liberation2 fonts-dejavu-core; do
 done
 grep -qx qt6-qpa-plugins <<<"$depends" && fail "Depends names qt6-qpa-plugins: $(field Depends)"
 
-# The same regular files as the stage (manual pages compressed), with the copyright and the
-# two changelogs, nothing more or less, owned by root.
+# The same regular files as the stage (manual pages compressed), with the copyright, the two
+# changelogs and any lintian overrides, nothing more or less, owned by root.
 listing=$(dpkg-deb -c "$deb")
 packaged=$(awk '$1 ~ /^-/ { sub(/^\./, "", $6); print $6 }' <<<"$listing" | sort)
 doc=/usr/share/doc/hyperbola-quiz
 staged=$({
     cd "$stage" && find . -type f | sed -e 's/^\.//' -e 's|^/usr/share/man/.*|&.gz|'
     printf '%s\n' "$doc/copyright" "$doc/changelog.gz" "$doc/changelog.Debian.gz"
+    # the binary package's lintian overrides, where the build tree keeps them (Debian 13)
+    ! ls "$out"/hyperbola-quiz-*/debian/hyperbola-quiz.lintian-overrides >/dev/null 2>&1 ||
+        echo /usr/share/lintian/overrides/hyperbola-quiz
 } | sort)
 [ "$packaged" = "$staged" ] || fail "files differ from the install:
 $(diff <(echo "$staged") <(echo "$packaged") || true)"
