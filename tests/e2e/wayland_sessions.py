@@ -226,7 +226,9 @@ def platform(program, qt_plugins, out, compositor):
                         wait_for(f"{compositor}, {name}: the welcome window centred on XWayland",
                                  lambda: centred(desk, compositor))
                         assert platform_plugin(run.proc.pid) == "xcb", f"{compositor}, {name}: not on X"
-                    if want:
+                    else:
+                        # Natively only the output shows the window (under XWayland a window
+                        # weston put under its panel would not show whole there).
                         run.shows(welcome, f"{name}: the welcome window")
                         got = platform_plugin(run.proc.pid)
                         assert got == want, f"{compositor}, {name}: runs on {got}, want {want}"
