@@ -49,13 +49,14 @@ def start_xvfb(workdir):
         raise BenchError(f"{error}; see its log") from None
 
 
-def start_session_bus(workdir):
+def start_session_bus(workdir, display=None):
     """A private D-Bus session bus with the accessibility bus running on it, as a desktop
     session has (Qt talks to the accessibility bus only if it is already there); returns
-    ([processes], address). Without DISPLAY, so the launcher leaves the X server's root
-    window alone and the subjects without a session bus stay as they were."""
+    ([processes], address). With a display the launcher announces the accessibility bus on
+    that X server's root window, as in a real X11 session, and every client of the server
+    finds it there; without one it leaves the root window alone."""
     read_fd, write_fd = os.pipe()
-    log = open(os.path.join(workdir, "dbus.log"), "w")
+    log = open(os.path.join(workdir, "dbus.log"), "a")
     proc = subprocess.Popen(
         ["dbus-daemon", "--session", "--nofork", f"--print-address={write_fd}"],
         pass_fds=[write_fd], stdout=log, stderr=log, stdin=subprocess.DEVNULL)
@@ -67,6 +68,8 @@ def start_session_bus(workdir):
         raise BenchError("dbus-daemon gave no address")
     env = {k: v for k, v in os.environ.items() if not k.startswith(("DISPLAY", "DBUS_"))}
     env["DBUS_SESSION_BUS_ADDRESS"] = address
+    if display:
+        env["DISPLAY"] = display
     launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                 env=env, stdout=log, stderr=log, stdin=subprocess.DEVNULL)
     deadline = time.monotonic() + 30
@@ -229,8 +232,10 @@ def machine():
                     break
     except OSError:
         pass
-    qt = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "libqt6core6"],
-                        capture_output=True, text=True, check=False).stdout.strip()
+    # Debian 13 names the library for its 64-bit time_t.
+    qt = subprocess.run(["dpkg-query", "-W", "-f=${Version}\\n", "libqt6core6", "libqt6core6t64"],
+                        capture_output=True, text=True, check=False).stdout.split()
+    qt = qt[0] if qt else None
     return (f"{os.cpu_count()} logical CPUs, {model}; Linux {platform.release().split('-')[0]}; "
             f"Qt {qt or 'unknown'}; Xvfb 1280x1024x24, no window manager")
 
@@ -406,6 +411,11 @@ def main():
             results = startup(args, env, workdir, bus_address)
             med, rss = print_startup(results, args.pairs)
         if args.only in (None, "session"):
+            # Its own bus, announced on the root window: from here on, the bare window pays
+            # the connection to the accessibility bus as the program does.
+            stop_session_bus(bus)
+            bus = None
+            bus, bus_address = start_session_bus(workdir, display)
             session_env = dict(env, DBUS_SESSION_BUS_ADDRESS=bus_address, **SESSION)
             results = startup(args, session_env, workdir, bus_address, keys=["quiz", "qt"])
             session = print_session(results, args.pairs)
