@@ -44,6 +44,8 @@ export_tree() { # DIR
     rm -rf "$dir"
     mkdir -p "$dir"
     if [ "$(git -C "$source" rev-parse --show-toplevel 2>/dev/null)" = "$source" ]; then
+        [ -z "$(git -C "$source" status --porcelain --untracked-files=no)" ] ||
+            echo "deb-build: uncommitted changes are not packed: the release is HEAD" >&2
         git -C "$source" archive --format=tar HEAD | tar -x -C "$dir"
     else
         tar -C "$source" --exclude=./build --exclude='./build-*' --exclude=./.git -c . |
