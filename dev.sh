@@ -112,8 +112,6 @@ soak)
     done
     ;;
 deb)
-    # Build dependencies only: the nocheck profile leaves out what the build's tests need.
-    install_build_deps nocheck
     mkdir -p build
     if [ -n "${QUIZ_MAINTAINER:-}" ]; then
         printf '%s\n' "$QUIZ_MAINTAINER" >build/maintainer
@@ -122,6 +120,8 @@ deb)
     else
         die "name the package's maintainer once: QUIZ_MAINTAINER='Name <address>' ./dev.sh deb"
     fi
+    # Build dependencies only: the nocheck profile leaves out what the build's tests need.
+    install_build_deps nocheck
     QUIZ_MAINTAINER=$QUIZ_MAINTAINER QUIZ_NOCHECK=1 tools/deb-build.sh deb . build/deb
     ;;
 dist)
