@@ -301,15 +301,24 @@ class Desk:
         self.proc = subprocess.Popen([self.program], env=env, stdin=subprocess.DEVNULL)
         self.note(self.proc.pid)
 
-    def key(self, name):
-        """One key pressed as a hand presses it: down, held a moment, up."""
-        subprocess.run(["xdotool", "keydown", "--clearmodifiers", name, "sleep", HOLD,
-                        "keyup", name], check=True, capture_output=True)
+    def key(self, name, echo=None):
+        """One key pressed as a hand presses it: down, held a moment, up. With echo, the
+        key is let go only once Orca has said it, as a hand is no quicker than its ear: a
+        loaded machine can make Orca handle the press later than a hand lets go."""
+        mark = self.speech.mark()
+        subprocess.run(["xdotool", "keydown", "--clearmodifiers", name, "sleep", HOLD],
+                       check=True, capture_output=True)
+        if echo:
+            try:
+                wait_for(f"Orca to echo {name}", lambda: echo in self.speech.since(mark))
+            except AssertionError:
+                pass  # said or not, the key is let go; what follows must still be heard
+        subprocess.run(["xdotool", "keyup", name], check=True, capture_output=True)
 
     def press(self, name, what, *phrases, timeout=TIMEOUT):
         """Presses a key and waits for the phrases; returns what was said."""
         mark = self.speech.mark()
-        self.key(name)
+        self.key(name, echo="return" if name == "Return" else None)
         return self.speech.wait(what, mark, *phrases, timeout=timeout)
 
     def windows(self, *flags):
@@ -395,17 +404,26 @@ def start_step(d, mode):
         mark = d.speech.mark()
         d.start_program()
     try:
-        # Orca started later reads the window only once it is up, which under load can take
-        # longer than one thing to be said; a key pressed before it listens waits for it.
         said = d.speech.wait("the welcome window", mark, *heard.WELCOME, heard.START,
-                             timeout=TIMEOUT if mode == "first" else 3 * TIMEOUT)
+                             timeout=TIMEOUT if mode == "first" else 2 * TIMEOUT)
         print("welcome:", said.strip(), flush=True)
+        return TIMEOUT
     except AssertionError:
         if mode == "first":
             raise
+    # Orca started later on a loaded machine sometimes finds no active window ("Focus and
+    # window are unknown") and hears of the program's window only when a key activates it
+    # there, a key then lost. A student who hears nothing clicks the window: the window
+    # manager is asked to activate it, as a click would.
+    mark = d.speech.mark()
+    try:
+        wait_for("the welcome window active again", d.welcome_active)
+        said = d.speech.wait("the welcome window, activated again", mark, heard.START)
+        print("welcome, activated again:", said.strip(), flush=True)
+        return TIMEOUT
+    except AssertionError:
         print("welcome: not read when Orca started; going on", flush=True)
         return TIMEOUT + 30
-    return TIMEOUT
 
 
 def only_caption(d, where, said, caption):
