@@ -209,6 +209,14 @@ void Form::resizeEvent(QResizeEvent *event) {
         resize(allowed);
 }
 
+void Form::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    constexpr Qt::WindowStates kGrown = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (event->type() == QEvent::WindowStateChange && minimumSize() == maximumSize() &&
+        (windowState() & kGrown))
+        setWindowState(windowState() & ~kGrown);
+}
+
 void Form::closeEvent(QCloseEvent *event) {
     event->accept();
     // A window closed through its frame ends the program: nothing may be left running

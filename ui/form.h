@@ -96,6 +96,10 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // A window of one fixed size is never maximised: Qt 6.4's own Wayland frame offers the
+    // button whatever the window's flags, and fluxbox maximises on Alt+F10. The window then
+    // asks back to its normal state, where the compositor or window manager had it.
+    void changeEvent(QEvent *event) override;
     // Some window managers pass on a request to shrink a window below its minimum size
     // (fluxbox, icewm) or maximise a fixed-size one (fluxbox); the window then asks to be put
     // back within its limits.

@@ -13,6 +13,8 @@ COMPOSITOR: weston, mutter or kwin. SCENARIO:
   keys      a whole test natively, keys only, every state pixel for pixel as under X11
   closes    100 native starts, each closed through the compositor (Alt+F4, or the frame's
             close button on weston): every process ends, with status 0
+  maximise  (weston, mutter: Qt draws the frame) the frame's maximise button pressed on the
+            fixed-size welcome window: it asks back to its normal state, and shows as before
 
 The X11 pictures come from the same program on an Xvfb with fluxbox, played the same way.
 """
@@ -32,7 +34,7 @@ from quiz_on_real_x import (EXIT_BUTTON, QUESTIONS, RESULTS, START_BUTTON, TEST,
                             test_controls)
 from xdesk import Desk, Window  # noqa: E402
 
-SCENARIOS = ["platform", "keys", "closes"]
+SCENARIOS = ["platform", "keys", "closes", "maximise"]
 CLOSES = 100
 # Right, wrong, right, right, wrong.
 ANSWERS = [0, 2, 0, 1, 1]
@@ -93,9 +95,10 @@ class Native:
         with open(self.log, errors="replace") as f:
             return f.read()
 
-    def shows(self, picture, what, timeout=20, again=None):
-        """Waits until picture is on the compositor's output pixel for pixel; again(), if
-        given, runs between looks. Saves the output and the picture when it never comes."""
+    def shows(self, picture, what, timeout=20, again=None, at=None):
+        """Waits until picture is on the compositor's output pixel for pixel (at that place, if
+        at is given) and returns where; again(), if given, runs between looks. Saves the output
+        and the picture when it never comes."""
         last = {}
 
         def probe():
@@ -103,10 +106,12 @@ class Native:
                 raise RuntimeError(f"the program ended early with status {self.proc.returncode}: "
                                    f"{self.stderr()}")
             last["screen"] = self.desk.screenshot()
-            at = find(last["screen"], picture)
-            if not at and again:
+            found = find(last["screen"], picture)
+            if at and found != at:
+                found = None
+            if not found and again:
                 again()
-            return at
+            return found
 
         try:
             return wait_for(f"{self.desk.name}: {what}, as under X11", probe, timeout=timeout)
@@ -193,6 +198,28 @@ def closes(program, qt_plugins, out, compositor):
         print(f"{compositor}: {count} native closes in {time.monotonic() - started:.0f} s, "
               f"{len(left)} left running", flush=True)
     assert not left, f"{compositor}: runs {left} still ran 10 s after their last window closed"
+
+
+def maximise(program, qt_plugins, out, compositor):
+    """Qt's own frame (weston, a bare mutter) offers maximise on the fixed-size welcome window;
+    pressed, the window asks back to its normal state and is shown where it was, as it was.
+    The client's protocol log says when each request went out."""
+    welcome = x11_pictures(program, out, list(key_steps(ANSWERS))[:1])[0]
+    with WaylandDesk(compositor) as desk:
+        run = Native(desk, program, out, "maximise", dict(desk.env_native(), WAYLAND_DEBUG="1"))
+        try:
+            at = run.shows(welcome, "the welcome window")
+            x, y = at
+            # The maximise button: second from the right end of the 30-pixel title bar.
+            desk.click(x + WELCOME["size"][0] - 37, y - 15)
+            desk.park_pointer()
+            wait_for(f"{compositor}: the maximise request", lambda: ".set_maximized(" in run.stderr())
+            wait_for(f"{compositor}: the window to ask back to its normal state",
+                     lambda: ".unset_maximized(" in run.stderr())
+            # Maximised it may show at the corner for a moment, unchanged.
+            run.shows(welcome, "the welcome window back where it was, as under X11", at=at)
+        finally:
+            run.stop()
 
 
 def platform(program, qt_plugins, out, compositor):
