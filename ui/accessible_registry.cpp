@@ -36,6 +36,23 @@ void embed(const QDBusConnection &bus) {
     QDBusConnection(bus).send(call);
 }
 
+// Qt's bridge reads the registry's listeners once (GetRegisteredEvents) and only then starts
+// following their registrations: a screen reader whose listeners arrive in between, as when it
+// starts with the program and both wait for the registry's start, would never be sent those
+// events. A listener registered and taken back again, of a kind Qt ignores, makes the
+// registry announce both, and the bridge reads the whole list again.
+void askBridgeToReadListeners(const QDBusConnection &bus) {
+    const QString path = QStringLiteral("/org/a11y/atspi/registry");
+    const QString event = QStringLiteral("document:load-complete");
+    for (const auto *method : {"RegisterEvent", "DeregisterEvent"}) {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(kRegistry, path, kRegistry, QString::fromLatin1(method));
+        call << event;
+        call.setAutoStartService(false);
+        QDBusConnection(bus).send(call);
+    }
+}
+
 } // namespace
 
 void followRegistry() {
@@ -53,6 +70,8 @@ void followRegistry() {
     // call: the first owner to come is told already.
     QString told = bus.interface()->serviceOwner(kRegistry);
     bool first = told.isEmpty();
+    // The bridge follows registrations by now: it was made in the same turn as the connection.
+    askBridgeToReadListeners(bus);
     QObject::connect(
         watcher, &QDBusServiceWatcher::serviceOwnerChanged, watcher,
         [bus, told, first](const QString &, const QString &, const QString &owner) mutable {

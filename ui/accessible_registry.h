@@ -11,7 +11,9 @@
 namespace quiz::ui {
 
 // From the first call at which Qt's bridge is connected on, every new owner of the registry's
-// name is told of the program as the bridge told the first. Cheap to call often: windows call
+// name is told of the program as the bridge told the first; at that first call the bridge is
+// also made to read the registry's listeners again, so that none registered during its own
+// start is missed. Cheap to call often: windows call
 // it as they show and change.
 void followRegistry();
 
