@@ -261,6 +261,10 @@ def platform(program, qt_plugins, out, compositor):
                         assert got == want, f"{compositor}, {name}: runs on {got}, want {want}"
                 finally:
                     run.stop()
+                # The compositor may show a killed client's window for a moment: the next case
+                # must not take it for its own.
+                wait_for(f"{compositor}, {name}: the welcome window gone after the run",
+                         lambda: find(desk.screenshot(), welcome) is None)
                 print(f"ok    {compositor}, {name}: {want or 'a clear line'}", flush=True)
     finally:
         tmp.cleanup()
