@@ -22,6 +22,7 @@ namespace {
 constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
                                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowStates kGrown = Qt::WindowMaximized | Qt::WindowFullScreen;
 } // namespace
 
 Form::Form(const FormDesign &design)
@@ -211,10 +212,26 @@ void Form::resizeEvent(QResizeEvent *event) {
 
 void Form::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
-    constexpr Qt::WindowStates kGrown = Qt::WindowMaximized | Qt::WindowFullScreen;
     if (event->type() == QEvent::WindowStateChange && minimumSize() == maximumSize() &&
-        (windowState() & kGrown))
+        (windowState() & kGrown)) {
         setWindowState(windowState() & ~kGrown);
+        // The answer comes later, from the compositor, to the window's handle.
+        if (QWindow *handle = windowHandle())
+            handle->installEventFilter(this);
+    }
+}
+
+bool Form::eventFilter(QObject *watched, QEvent *event) {
+    QWindow *handle = windowHandle();
+    if (handle && watched == handle && event->type() == QEvent::WindowStateChange &&
+        !(handle->windowStates() & kGrown)) {
+        handle->removeEventFilter(this);
+        // Qt 6.4's Wayland plugin acknowledges the normal state but commits no frame after it
+        // while the compositor still holds the last one; mutter then leaves the window where
+        // it put it maximised. A full repaint commits a fresh frame, and the window moves back.
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form::closeEvent(QCloseEvent *event) {

@@ -100,6 +100,8 @@ protected:
     // button whatever the window's flags, and fluxbox maximises on Alt+F10. The window then
     // asks back to its normal state, where the compositor or window manager had it.
     void changeEvent(QEvent *event) override;
+    // Watches the window's handle for the compositor's answer to that request.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Some window managers pass on a request to shrink a window below its minimum size
     // (fluxbox, icewm) or maximise a fixed-size one (fluxbox); the window then asks to be put
     // back within its limits.

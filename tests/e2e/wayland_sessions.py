@@ -216,8 +216,10 @@ def maximise(program, qt_plugins, out, compositor):
             wait_for(f"{compositor}: the maximise request", lambda: ".set_maximized(" in run.stderr())
             wait_for(f"{compositor}: the window to ask back to its normal state",
                      lambda: ".unset_maximized(" in run.stderr())
-            # Maximised it may show at the corner for a moment, unchanged.
-            run.shows(welcome, "the welcome window back where it was, as under X11", at=at)
+            # Maximised it may show at the corner for a moment, unchanged. Mutter moves it back
+            # only once the client commits a frame after its answer to the way back; a slow client
+            # whose last frame the compositor still held left it at the corner for good.
+            run.shows(welcome, "the welcome window back where it was", at=at)
         finally:
             run.stop()
 
