@@ -145,15 +145,26 @@ def keys(program, qt_plugins, out, compositor):
     with WaylandDesk(compositor) as desk:
         run = Native(desk, program, out, "keys")
         try:
+            at = None
             for (typed, _, what, _, repeatable), picture in zip(steps, pictures):
                 desk.key(*typed)
-                again = (lambda: desk.key(*typed)) if repeatable else None
-                run.shows(picture, what, again=again)
+                again = (lambda: focus_and_type(desk, at, typed)) if repeatable else None
+                at = run.shows(picture, what, again=again)
             assert platform_plugin(run.proc.pid) == "wayland", "the run was not native"
             desk.key("Return")
             assert run.ended("Return on Exit"), f"{compositor}: the program still runs 10 s after Exit"
         finally:
             run.stop()
+
+
+def focus_and_type(desk, at, typed):
+    """Types the keys again after a click on the window's bare background, as a student
+    does when the keys go nowhere: a compositor slow to map a window may give it no
+    keyboard focus."""
+    if at:
+        desk.click(at[0] + 4, at[1] + 4)
+        desk.park_pointer()
+    desk.key(*typed)
 
 
 def close_through_compositor(desk, at):
