@@ -301,7 +301,10 @@ def centred(desk, compositor):
         print(f"      weston placed the X window's client area at {at}", flush=True)
         return True
     want = centred_client(mapped[0], w, h)
-    assert at == want, f"client area at {at}, its frame centred is {want}"
+    # To two pixels, as on X11: the program leaves a window where a frame learned after the
+    # show would move it by no more than that.
+    assert abs(at[0] - want[0]) <= 2 and abs(at[1] - want[1]) <= 2, \
+        f"client area at {at}, its frame centred is {want}"
     return True
 
 
