@@ -4,6 +4,7 @@
 #include "window_fit.h"
 
 #include "screen_fit.h"
+#include "x11_window.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace quiz::ui {
 
@@ -37,6 +39,30 @@ constexpr int kRetries = 3;
 // A frame other than assumed that would move the window by no more than this leaves it be:
 // a move while the window manager still frames the window may be lost.
 constexpr int kNearEnough = 2;
+// On X: how often the server is asked where a shown window is, for how long at most (a loaded
+// machine's window manager may take seconds to frame it), how many answers in a row must find
+// it framed where it was asked before it is left be, and how often it is asked again.
+constexpr int kCheckMs = 40;
+constexpr int kMaxChecks = 10'000 / kCheckMs;
+constexpr int kSteady = 3;
+constexpr int kMovesAgain = 5;
+// A window manager may make a resizable window a few pixels larger than asked (mutter rounds
+// to its size increment, which Qt sets to 2 at 150 %): the window is then drawn smaller by as
+// much, up to this, so that the frame still fits.
+constexpr int kMostTrim = 8;
+
+bool near(QPoint a, QPoint b) {
+    return std::abs(a.x() - b.x()) <= kNearEnough && std::abs(a.y() - b.y()) <= kNearEnough;
+}
+
+// Where Qt puts a point of the window's own coordinates on the screen: screens keep their
+// native top left, and what lies beyond it is scaled.
+QPoint toNative(QPoint logical, const QScreen &screen) {
+    const QPoint origin = screen.geometry().topLeft();
+    const qreal dpr = screen.devicePixelRatio();
+    return origin + QPoint(static_cast<int>(std::lround((logical.x() - origin.x()) * dpr)),
+                           static_cast<int>(std::lround((logical.y() - origin.y()) * dpr)));
+}
 
 int toScreen(int logical, qreal dpr) {
     return static_cast<int>(std::lround(logical * dpr));
@@ -48,7 +74,10 @@ WindowFit::WindowFit(QWidget &window, QSize design, std::function<void(double)> 
     : QObject(&window)
     , window_(window)
     , design_(design)
-    , rescale_(std::move(rescale)) {}
+    , rescale_(std::move(rescale)) {
+    checks_.setInterval(kCheckMs);
+    connect(&checks_, &QTimer::timeout, this, &WindowFit::check);
+}
 
 QScreen *WindowFit::screen() const {
     if (const QWindow *handle = window_.windowHandle(); handle && handle->screen())
@@ -61,6 +90,11 @@ QMargins WindowFit::frame(const QScreen &screen) const {
     // the window first comes on screen; or from the start where the platform draws it.
     std::optional<QMargins> &known = g_knownFrame[window_.minimumSize() != window_.maximumSize()];
     const QWindow *handle = window_.windowHandle();
+    // On X the window manager's own word, in screen pixels, once it has framed the window.
+    if (const auto real = handle ? x11::placementOf(*handle) : std::nullopt; real && real->frame) {
+        known = real->frame;
+        return *known;
+    }
     const QMargins m = handle ? handle->frameMargins() : QMargins();
     // While the window manager is still framing the window Qt may measure it against a
     // frame not yet sized (margins of -639): such a frame is not taken.
@@ -80,8 +114,8 @@ WindowFit::Plan WindowFit::plan(const QScreen &s, const QMargins &m) const {
     // Qt rounds the work area, and the window's size, to whole pixels of its own: at a
     // fractional scale each may then be a screen pixel larger than the screen has.
     const int slack = dpr == std::floor(dpr) ? 0 : static_cast<int>(std::ceil(dpr));
-    const WorkArea work{0, 0, toScreen(avail.width(), dpr) - slack,
-                        toScreen(avail.height(), dpr) - slack};
+    const WorkArea work{0, 0, toScreen(avail.width(), dpr) - slack - trim_.width(),
+                        toScreen(avail.height(), dpr) - slack - trim_.height()};
     const FrameMargins frame{m.left(), m.top(), m.right(), m.bottom()};
     const Extent design{design_.width(), design_.height()};
     // At the user's scale the window's own pixels are design pixels; below it, fewer.
@@ -112,6 +146,67 @@ void WindowFit::fitAndPlace() {
     asked_ = p.clientAt;
     settling_ = true;
     watch();
+    startChecking();
+}
+
+void WindowFit::startChecking() {
+    if (!onX_)
+        return; // elsewhere the window's events tell
+    checksLeft_ = kMaxChecks;
+    steadyChecks_ = 0;
+    checks_.start();
+}
+
+void WindowFit::check() {
+    QWindow *handle = window_.windowHandle();
+    QScreen *s = screen();
+    const auto real = handle && s && window_.isVisible() && --checksLeft_ >= 0
+                          ? x11::placementOf(*handle)
+                          : std::nullopt;
+    if (!real) {
+        checks_.stop();
+        settling_ = false; // after this it is the user's to move
+        return;
+    }
+    // The frame the window manager has drawn may differ from the one assumed, and no event
+    // says when it arrives: a placement made for another frame is made again.
+    if (real->frame && *real->frame != assumedFrame_) {
+        const Plan p = plan(*s, *real->frame);
+        if (p.scale != scale_ || p.clientAt != asked_) {
+            fitAndPlace();
+            return;
+        }
+        assumedFrame_ = *real->frame;
+    }
+    const QSize seenBefore = std::exchange(lastSize_, real->size);
+    // A window manager still framing the window may drop a move, and Qt, believing the
+    // window went there, would never ask again.
+    const QPoint want = toNative(asked_, *s);
+    if (!near(real->client, want)) {
+        steadyChecks_ = 0;
+        if (++retries_ <= kMovesAgain)
+            x11::moveClient(*handle, want);
+        return;
+    }
+    if (!real->frame)
+        return;
+    // Framed where asked, twice at this size: a frame larger than the work area was made so by
+    // the window manager.
+    const QMargins &f = *real->frame;
+    const qreal dpr = s->devicePixelRatio();
+    const QSize over = real->size + QSize(f.left() + f.right(), f.top() + f.bottom()) -
+                       QSize(toScreen(s->availableGeometry().width(), dpr),
+                             toScreen(s->availableGeometry().height(), dpr));
+    if ((over.width() > 0 || over.height() > 0) && real->size == seenBefore &&
+        trim_.width() + over.width() <= kMostTrim && trim_.height() + over.height() <= kMostTrim) {
+        trim_ += QSize(std::max(0, over.width()), std::max(0, over.height()));
+        fitAndPlace();
+        return;
+    }
+    if (++steadyChecks_ >= kSteady) {
+        checks_.stop();
+        settling_ = false;
+    }
 }
 
 void WindowFit::watch() {
@@ -122,6 +217,7 @@ void WindowFit::watch() {
     if (!handle)
         return;
     watching_ = true;
+    onX_ = x11::placementOf(*handle).has_value();
     handle->installEventFilter(this);
     connect(handle, &QWindow::screenChanged, this, [this](QScreen *s) {
         follow(s);
@@ -150,6 +246,12 @@ void WindowFit::screenChanged() {
 }
 
 bool WindowFit::eventFilter(QObject *watched, QEvent *event) {
+    if (onX_) {
+        // The server is asked instead; a window manager may place a window anew at each map.
+        if (event->type() == QEvent::Show && !checks_.isActive())
+            startChecking();
+        return QObject::eventFilter(watched, event);
+    }
     const bool framed = event->type() == QEvent::Expose || event->type() == QEvent::Move ||
                         event->type() == QEvent::Resize;
     QScreen *s = framed && window_.isVisible() ? screen() : nullptr;

@@ -7,12 +7,15 @@
 // fits the work area, frame included, else at the largest scale that fits, and centred on the
 // work area. Chosen before the window first shows, and again whenever its screen changes
 // (resolution, scale, work area, the screen itself) or its frame turns out other than assumed.
+// On X the window's place is then checked against the server's own word until the window
+// manager has framed it where it was asked to go.
 
 #include <QMargins>
 #include <QMetaObject>
 #include <QObject>
 #include <QPoint>
 #include <QSize>
+#include <QTimer>
 
 #include <functional>
 
@@ -40,6 +43,8 @@ private:
         QPoint clientAt; // where its client area goes
     };
     [[nodiscard]] Plan plan(const QScreen &screen, const QMargins &frame) const;
+    void startChecking();
+    void check();
     void watch();
     void follow(QScreen *screen);
     void screenChanged();
@@ -54,7 +59,13 @@ private:
     QPoint asked_;          // where the client area was last asked to go
     bool settling_ = false; // not there yet, as far as the window has heard
     int retries_ = 0;
+    QTimer checks_; // on X: the server asked where the window is, till it is framed there
+    int checksLeft_ = 0;
+    int steadyChecks_ = 0;
+    QSize lastSize_;   // the client area's size at the last check, in screen pixels
+    QSize trim_{0, 0}; // taken off the work area where the window manager enlarged the window
     bool watching_ = false;
+    bool onX_ = false; // the X server can be asked where the window is
     bool stale_ = true;
     QMetaObject::Connection screenSignals_[3];
 };

@@ -156,7 +156,9 @@ class Window:
 
 # Window managers a desk can run, and the name each gives wmctrl -m.
 WINDOW_MANAGERS = {"fluxbox": "Fluxbox", "openbox": "Openbox", "icewm": "IceWM", "xfwm4": "Xfwm4",
-                   "mutter": "Mutter"}
+                   "mutter": "Mutter",
+                   # The tests' own: frames late and drops the first move after (late_frame_wm.cpp).
+                   "late_frame": "LateFrame"}
 # Those that need a session bus to run at all.
 NEED_A_BUS = {"xfwm4", "mutter"}
 
@@ -308,7 +310,8 @@ class Desk:
         name = self.wm_name
         argv = {"openbox": [tool("openbox")], "icewm": [tool("icewm")],
                 "xfwm4": [tool("xfwm4"), "--compositor=off"],
-                "mutter": [tool("mutter"), "--x11", "--sm-disable"]}[name]
+                "mutter": [tool("mutter"), "--x11", "--sm-disable"],
+                "late_frame": [os.environ.get("QUIZ_LATE_FRAME_WM", "late_frame_wm")]}[name]
         with self._log(f"{name}.log") as log:
             self.wm = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                        stderr=log, env=self.env)
