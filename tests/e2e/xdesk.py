@@ -159,6 +159,8 @@ WINDOW_MANAGERS = {"fluxbox": "Fluxbox", "openbox": "Openbox", "icewm": "IceWM",
                    "mutter": "Mutter",
                    # The tests' own: frames late and drops the first move after (late_frame_wm.cpp).
                    "late_frame": "LateFrame"}
+# Those that keep a panel on the screen (icewm its taskbar).
+WITH_A_PANEL = {"icewm"}
 # Those that need a session bus to run at all.
 NEED_A_BUS = {"xfwm4", "mutter"}
 
@@ -325,6 +327,13 @@ class Desk:
             return result.returncode == 0 and WINDOW_MANAGERS[name] in result.stdout
 
         wait_for(f"{name} to manage the screen", managing)
+        if name in WITH_A_PANEL:
+            # The panel's strut reaches the work area a little after the window manager
+            # answers. A program started in that moment kept the whole screen as its work
+            # area once in 30 runs under load: Qt passed on no change, where it does for any
+            # later one. Students start the test long after their panel.
+            wait_for(f"{name}'s panel in the work area",
+                     lambda: self.work_area()[3] < self.screen_size()[1])
 
     def work_area(self):
         """The part of the screen the window manager leaves for windows (_NET_WORKAREA of
