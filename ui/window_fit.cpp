@@ -85,26 +85,31 @@ QScreen *WindowFit::screen() const {
     return QGuiApplication::primaryScreen();
 }
 
+std::optional<QMargins> WindowFit::drawnFrame(const QScreen &screen,
+                                              const std::optional<x11::Placement> &real) const {
+    // On X the window manager's own word, in screen pixels, once it has framed the window.
+    if (real && real->frame)
+        return real->frame;
+    // Else Qt's, which it measures a little after the window first comes on screen, or knows
+    // from the start where the platform draws the frame. Before that Qt says nothing (a null
+    // frame), and while the window manager is still framing the window Qt may measure it
+    // against a frame not yet sized (margins of -639): neither is taken.
+    const QWindow *handle = window_.windowHandle();
+    const QMargins m = handle ? handle->frameMargins() : QMargins();
+    auto plausible = [](int v) { return v >= 0 && v <= 200; };
+    if (m.isNull() || !plausible(m.left()) || !plausible(m.top()) || !plausible(m.right()) ||
+        !plausible(m.bottom()))
+        return std::nullopt;
+    const qreal dpr = screen.devicePixelRatio();
+    return QMargins(toScreen(m.left(), dpr), toScreen(m.top(), dpr), toScreen(m.right(), dpr),
+                    toScreen(m.bottom(), dpr));
+}
+
 QMargins WindowFit::frame(const QScreen &screen) const {
-    // Known once the window manager has framed the window, which Qt learns a little after
-    // the window first comes on screen; or from the start where the platform draws it.
     std::optional<QMargins> &known = g_knownFrame[window_.minimumSize() != window_.maximumSize()];
     const QWindow *handle = window_.windowHandle();
-    // On X the window manager's own word, in screen pixels, once it has framed the window.
-    if (const auto real = handle ? x11::placementOf(*handle) : std::nullopt; real && real->frame) {
-        known = real->frame;
-        return *known;
-    }
-    const QMargins m = handle ? handle->frameMargins() : QMargins();
-    // While the window manager is still framing the window Qt may measure it against a
-    // frame not yet sized (margins of -639): such a frame is not taken.
-    auto plausible = [](int v) { return v >= 0 && v <= 200; };
-    if (!m.isNull() && plausible(m.left()) && plausible(m.top()) && plausible(m.right()) &&
-        plausible(m.bottom())) {
-        const qreal dpr = screen.devicePixelRatio();
-        known = QMargins(toScreen(m.left(), dpr), toScreen(m.top(), dpr), toScreen(m.right(), dpr),
-                         toScreen(m.bottom(), dpr));
-    }
+    if (auto drawn = drawnFrame(screen, handle ? x11::placementOf(*handle) : std::nullopt))
+        known = drawn;
     return known.value_or(guessedFrame());
 }
 
@@ -170,13 +175,14 @@ void WindowFit::check() {
     }
     // The frame the window manager has drawn may differ from the one assumed, and no event
     // says when it arrives: a placement made for another frame is made again.
-    if (real->frame && *real->frame != assumedFrame_) {
-        const Plan p = plan(*s, *real->frame);
+    const std::optional<QMargins> drawn = drawnFrame(*s, real);
+    if (drawn && *drawn != assumedFrame_) {
+        const Plan p = plan(*s, *drawn);
         if (p.scale != scale_ || p.clientAt != asked_) {
             fitAndPlace();
             return;
         }
-        assumedFrame_ = *real->frame;
+        assumedFrame_ = *drawn;
     }
     const QSize seenBefore = std::exchange(lastSize_, real->size);
     // A window manager still framing the window may drop a move, and Qt, believing the
@@ -188,11 +194,11 @@ void WindowFit::check() {
             x11::moveClient(*handle, want);
         return;
     }
-    if (!real->frame)
+    if (!drawn)
         return;
     // Framed where asked, twice at this size: a frame larger than the work area was made so by
     // the window manager.
-    const QMargins &f = *real->frame;
+    const QMargins &f = *drawn;
     const qreal dpr = s->devicePixelRatio();
     const QSize over = real->size + QSize(f.left() + f.right(), f.top() + f.bottom()) -
                        QSize(toScreen(s->availableGeometry().width(), dpr),

@@ -17,7 +17,10 @@
 #include <QSize>
 #include <QTimer>
 
+#include "x11_window.h"
+
 #include <functional>
+#include <optional>
 
 class QScreen;
 class QWidget;
@@ -49,7 +52,11 @@ private:
     void follow(QScreen *screen);
     void screenChanged();
     [[nodiscard]] QScreen *screen() const;
-    [[nodiscard]] QMargins frame(const QScreen &screen) const; // in the screen's pixels
+    // The frame around the window, in the screen's pixels: as drawn, where known yet...
+    [[nodiscard]] std::optional<QMargins>
+    drawnFrame(const QScreen &screen, const std::optional<x11::Placement> &real) const;
+    // ...or as drawn around the last window of its kind, or guessed.
+    [[nodiscard]] QMargins frame(const QScreen &screen) const;
 
     QWidget &window_;
     QSize design_;

@@ -49,11 +49,9 @@ std::optional<Placement> placementOf(const QWindow &window) {
     const auto geometryAsked = xcb_get_geometry(c, id);
     const xcb_atom_t extents = frameExtentsAtom(c);
     const auto extentsAsked = xcb_get_property(c, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4);
-    const auto treeAsked = xcb_query_tree(c, id);
     auto geometry = owned(xcb_get_geometry_reply(c, geometryAsked, nullptr));
     auto property = owned(xcb_get_property_reply(c, extentsAsked, nullptr));
-    auto tree = owned(xcb_query_tree_reply(c, treeAsked, nullptr));
-    if (!geometry || !tree)
+    if (!geometry)
         return std::nullopt;
     auto onRoot = owned(xcb_translate_coordinates_reply(
         c, xcb_translate_coordinates(c, id, geometry->root, 0, 0), nullptr));
@@ -61,18 +59,11 @@ std::optional<Placement> placementOf(const QWindow &window) {
         return std::nullopt;
     Placement p{QPoint(onRoot->dst_x, onRoot->dst_y), QSize(geometry->width, geometry->height),
                 std::nullopt};
-    const bool reparented = tree->parent != geometry->root;
     if (property && property->format == 32 && xcb_get_property_value_length(property.get()) == 16) {
         const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(property.get()));
         // left, right, top, bottom
         p.frame = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
                            static_cast<int>(v[3]));
-    } else if (reparented) {
-        // A frame the window manager does not describe: Qt measures it from the window tree.
-        const qreal dpr = window.devicePixelRatio();
-        const QMargins m = window.frameMargins();
-        p.frame = QMargins(qRound(m.left() * dpr), qRound(m.top() * dpr), qRound(m.right() * dpr),
-                           qRound(m.bottom() * dpr));
     }
     return p;
 }

@@ -21,10 +21,10 @@ namespace quiz::ui::x11 {
 struct Placement {
     QPoint client;                 // the client area's top left on the root window
     QSize size;                    // the client area's size
-    std::optional<QMargins> frame; // the window manager's frame, once it has drawn one
+    std::optional<QMargins> frame; // _NET_FRAME_EXTENTS, once the window manager has set it
 };
 
-// Three round trips to the server; nothing when not on X or when the window is gone.
+// Two round trips to the server; nothing when not on X or when the window is gone.
 [[nodiscard]] std::optional<Placement> placementOf(const QWindow &window);
 
 // Asks the window manager to put the client area's top left there, past Qt: Qt sends no
