@@ -76,7 +76,7 @@ WindowFit::WindowFit(QWidget &window, QSize design, std::function<void(double)> 
     , design_(design)
     , rescale_(std::move(rescale)) {
     checks_.setInterval(kCheckMs);
-    connect(&checks_, &QTimer::timeout, this, &WindowFit::check);
+    connect(&checks_, &QTimer::timeout, this, [this] { check(true); });
 }
 
 QScreen *WindowFit::screen() const {
@@ -106,11 +106,14 @@ std::optional<QMargins> WindowFit::drawnFrame(const QScreen &screen,
 }
 
 QMargins WindowFit::frame(const QScreen &screen) const {
-    std::optional<QMargins> &known = g_knownFrame[window_.minimumSize() != window_.maximumSize()];
+    const bool resizable = window_.minimumSize() != window_.maximumSize();
+    std::optional<QMargins> &known = g_knownFrame[resizable];
     const QWindow *handle = window_.windowHandle();
     if (auto drawn = drawnFrame(screen, handle ? x11::placementOf(*handle) : std::nullopt))
         known = drawn;
-    return known.value_or(guessedFrame());
+    // The first window of a kind takes the other kind's frame: closer than the guess wherever
+    // the manager's frame is not fluxbox's, and the same as the guess there but for its grip.
+    return known.value_or(g_knownFrame[!resizable].value_or(guessedFrame()));
 }
 
 WindowFit::Plan WindowFit::plan(const QScreen &s, const QMargins &m) const {
@@ -162,7 +165,7 @@ void WindowFit::startChecking() {
     checks_.start();
 }
 
-void WindowFit::check() {
+void WindowFit::check(bool tick) {
     QWindow *handle = window_.windowHandle();
     QScreen *s = screen();
     const auto real = handle && s && window_.isVisible() && --checksLeft_ >= 0
@@ -184,6 +187,8 @@ void WindowFit::check() {
         }
         assumedFrame_ = *drawn;
     }
+    if (!tick)
+        return; // the rest wants the window manager's answers a check apart
     const QSize seenBefore = std::exchange(lastSize_, real->size);
     // A window manager still framing the window may drop a move, and Qt, believing the
     // window went there, would never ask again.
@@ -253,9 +258,19 @@ void WindowFit::screenChanged() {
 
 bool WindowFit::eventFilter(QObject *watched, QEvent *event) {
     if (onX_) {
-        // The server is asked instead; a window manager may place a window anew at each map.
-        if (event->type() == QEvent::Show && !checks_.isActive())
+        // The server is asked instead, at once when the window hears from it (so a window
+        // placed for a frame other than the one drawn moves before it is seen much), and on
+        // the timer, which also catches what sends no event. A window manager may place a
+        // window anew at each map.
+        const auto type = event->type();
+        if (type == QEvent::Show && !checks_.isActive())
             startChecking();
+        else if (checks_.isActive() && !checking_ &&
+                 (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)) {
+            checking_ = true;
+            check(false);
+            checking_ = false;
+        }
         return QObject::eventFilter(watched, event);
     }
     const bool framed = event->type() == QEvent::Expose || event->type() == QEvent::Move ||

@@ -47,7 +47,7 @@ private:
     };
     [[nodiscard]] Plan plan(const QScreen &screen, const QMargins &frame) const;
     void startChecking();
-    void check();
+    void check(bool tick); // tick: from the timer, not from an event
     void watch();
     void follow(QScreen *screen);
     void screenChanged();
@@ -69,8 +69,9 @@ private:
     QTimer checks_; // on X: the server asked where the window is, till it is framed there
     int checksLeft_ = 0;
     int steadyChecks_ = 0;
-    QSize lastSize_;   // the client area's size at the last check, in screen pixels
-    QSize trim_{0, 0}; // taken off the work area where the window manager enlarged the window
+    bool checking_ = false; // a check's own moves and resizes start none
+    QSize lastSize_;        // the client area's size at the last check, in screen pixels
+    QSize trim_{0, 0};      // taken off the work area where the window manager enlarged the window
     bool watching_ = false;
     bool onX_ = false; // the X server can be asked where the window is
     bool stale_ = true;
