@@ -41,7 +41,12 @@ def fitted_window(quiz, design):
             raise RuntimeError(f"the program ended early: {quiz.stderr()}")
         mapped = quiz.mapped()
         titles = [w.title() for w in mapped]
-        assert titles == [design["title"]], f"mapped windows are {titles}"
+        if titles != [design["title"]]:
+            # Which of the program's windows exist unmapped tells a window manager that has
+            # not mapped the window yet from a program that has not made it.
+            unmapped = [w.title() for w in desk.windows_of_class("hyperbola-quiz")
+                        if not w.info()["mapped"]]
+            raise AssertionError(f"mapped windows are {titles}, unmapped {unmapped}")
         win = mapped[0]
         info = win.info()
         left, right, top, bottom = win.frame_extents()
