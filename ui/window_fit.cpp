@@ -108,8 +108,11 @@ std::optional<QMargins> WindowFit::drawnFrame(const QScreen &screen,
 QMargins WindowFit::frame(const QScreen &screen) const {
     const bool resizable = window_.minimumSize() != window_.maximumSize();
     std::optional<QMargins> &known = g_knownFrame[resizable];
+    // A window not shown has no frame drawn yet: the server is not asked (its round trips
+    // came before the first paint, 0.5 to 3 ms of it).
     const QWindow *handle = window_.windowHandle();
-    if (auto drawn = drawnFrame(screen, handle ? x11::placementOf(*handle) : std::nullopt))
+    if (auto drawn = drawnFrame(screen, handle && window_.isVisible() ? x11::placementOf(*handle)
+                                                                      : std::nullopt))
         known = drawn;
     // The first window of a kind takes the other kind's frame: closer than the guess wherever
     // the manager's frame is not fluxbox's, and the same as the guess there but for its grip.
@@ -228,7 +231,7 @@ void WindowFit::watch() {
     if (!handle)
         return;
     watching_ = true;
-    onX_ = x11::placementOf(*handle).has_value();
+    onX_ = x11::available();
     handle->installEventFilter(this);
     connect(handle, &QWindow::screenChanged, this, [this](QScreen *s) {
         follow(s);

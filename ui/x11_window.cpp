@@ -40,6 +40,10 @@ xcb_atom_t frameExtentsAtom(xcb_connection_t *c) {
 
 } // namespace
 
+bool available() {
+    return connection() != nullptr;
+}
+
 std::optional<Placement> placementOf(const QWindow &window) {
     xcb_connection_t *c = connection();
     if (!c || !window.handle())

@@ -24,6 +24,9 @@ struct Placement {
     std::optional<QMargins> frame; // _NET_FRAME_EXTENTS, once the window manager has set it
 };
 
+// Whether the program runs on X; asks the server nothing.
+[[nodiscard]] bool available();
+
 // Two round trips to the server; nothing when not on X or when the window is gone.
 [[nodiscard]] std::optional<Placement> placementOf(const QWindow &window);
 
