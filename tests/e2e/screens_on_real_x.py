@@ -64,17 +64,30 @@ def fitted_window(quiz, design):
     return wait_for(f"{design['title']!r} wholly in the work area", probe)
 
 
+class Differs(AssertionError):
+    """The window's client area on the screen is not what the window draws; both pictures
+    are kept, so that a failure can be looked at."""
+
+    def __init__(self, message, own, screen):
+        super().__init__(message)
+        self.own, self.screen = own, screen
+
+
 def on_screen(desk, win, info):
     """The whole screen, and the check that the window's client area on it is exactly what
     the window itself draws: nothing covers it and nothing of it is off the screen."""
     own = win.screenshot()
     screen = Image.from_ppm(desk.run_bytes("import", "-window", "root", "-depth", "8", "ppm:-"))
     stride = own.width * 3
-    for row in range(own.height):
-        i = ((info["y"] + row) * screen.width + info["x"]) * 3
-        if screen.rgb[i:i + stride] != own.rgb[row * stride:(row + 1) * stride]:
-            raise AssertionError(f"{win.title()!r}: row {row} of the window differs on the "
-                                 "screen: covered or cut off")
+
+    def start(row):
+        return ((info["y"] + row) * screen.width + info["x"]) * 3
+
+    rows = [row for row in range(own.height) if screen.rgb[start(row):start(row) + stride]
+            != own.rgb[row * stride:(row + 1) * stride]]
+    if rows:
+        raise Differs(f"{win.title()!r}: rows {rows[0]} to {rows[-1]} of the window ({len(rows)} "
+                      f"of {own.height}) differ on the screen: covered or cut off", own, screen)
     return own, screen
 
 
@@ -102,15 +115,28 @@ class Run:
         """Waits for the window fitted and painted, checks it, saves the screen. Returns the
         window and its scale."""
 
+        last = []
+
         def probe():
+            last.clear()
             win, info, scale = fitted_window(self.quiz, design)
-            own, screen = on_screen(self.desk, win, info)
+            try:
+                own, screen = on_screen(self.desk, win, info)
+            except Differs as differs:
+                last[:] = [differs]
+                raise
             complaints = [c for check in [lambda img, _: painted(design["back"])(img), *checks]
                           for c in check(own, scale)]
             assert not complaints, "; ".join(complaints[:4])
             return win, scale, screen
 
-        win, scale, screen = wait_for(f"{design['title']!r} painted and on screen", probe)
+        try:
+            win, scale, screen = wait_for(f"{design['title']!r} painted and on screen", probe)
+        except AssertionError:
+            if last:
+                last[0].screen.save_png(os.path.join(self.shots, f"{shot}-failed-screen.png"))
+                last[0].own.save_png(os.path.join(self.shots, f"{shot}-failed-window.png"))
+            raise
         screen.save_png(os.path.join(self.shots, f"{shot}.png"))
         return win, scale
 
