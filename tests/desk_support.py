@@ -15,7 +15,25 @@ import shutil
 import subprocess
 import time
 
-DEFAULT_TIMEOUT = 10.0
+def _time_scale():
+    """How much longer than on an 8-core machine a state may take to come here: deadlines only
+    bound a failure, so a machine with fewer cores (taskset counts) waits longer before it calls
+    one. QUIZ_TIME_SCALE overrides it, e.g. for the sanitizer builds' slower program."""
+    try:
+        return max(1.0, float(os.environ["QUIZ_TIME_SCALE"]))
+    except (KeyError, ValueError):
+        return max(1.0, 8 / len(os.sched_getaffinity(0)))
+
+
+TIME_SCALE = _time_scale()
+
+
+def scaled(seconds):
+    """A deadline of seconds on a fast machine, as long as this one needs."""
+    return seconds * TIME_SCALE
+
+
+DEFAULT_TIMEOUT = 10.0  # seconds on a fast machine; wait_for scales it
 SCREEN = (1280, 1024)
 
 
@@ -40,6 +58,7 @@ def wait_for(what, probe, timeout=DEFAULT_TIMEOUT, interval=0.02, pump=None):
     going away under it) while the state is not there yet; on timeout the last complaint is
     raised with the Timeout.
     """
+    timeout = scaled(timeout)
     deadline = time.monotonic() + timeout
     last = None
     while True:
@@ -74,7 +93,7 @@ def start_xvfb(stderr=subprocess.DEVNULL, env=None, size=SCREEN, timeout=DEFAULT
     # Xvfb writes the number once it accepts clients; the number and its newline may come in
     # two writes, and closing the pipe before the second makes Xvfb fail on it and exit.
     answer = b""
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + scaled(timeout)
     try:
         while not answer.endswith(b"\n"):
             left = deadline - time.monotonic()

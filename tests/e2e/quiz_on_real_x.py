@@ -22,7 +22,7 @@ import traceback
 
 sys.dont_write_bytecode = True  # nothing lands in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xdesk import Desk, Image, tool, wait_for  # noqa: E402
+from xdesk import Desk, Image, scaled, tool, wait_for  # noqa: E402
 
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 
@@ -138,7 +138,7 @@ class Quiz:
 
     def ended(self, how):
         try:
-            status = self.proc.wait(timeout=10)
+            status = self.proc.wait(timeout=scaled(10))
         except subprocess.TimeoutExpired:
             raise AssertionError(f"the program still runs 10 s after {how}") from None
         assert status == 0, f"after {how} the program ended with status {status}: {self.stderr()}"

@@ -26,7 +26,7 @@ sys.dont_write_bytecode = True  # nothing lands in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from quiz_on_real_x import (ADVANCE_BUTTON, ANSWER_BUTTONS, EXIT_BUTTON, QUESTIONS,  # noqa: E402
                             RESULTS, START_BUTTON, TEST, WELCOME, Quiz, centre, dark, painted)
-from xdesk import WINDOW_MANAGERS, Desk, Image, wait_for  # noqa: E402
+from xdesk import WINDOW_MANAGERS, Desk, Image, scaled, wait_for  # noqa: E402
 
 MIXED = [0, 0, 2, 1, 0]  # the answer clicked on each question
 
@@ -229,7 +229,7 @@ def second_start(wm, program, out, name):
                          == "xmessage")
                 second = desk.spawn([program], os.path.join(run.shots, "second.log"))
                 try:
-                    status = second.wait(timeout=20)
+                    status = second.wait(timeout=scaled(20))
                 except subprocess.TimeoutExpired:
                     second.kill()
                     raise AssertionError("the second start still runs after 20 s") from None

@@ -21,7 +21,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from desk_support import DEFAULT_TIMEOUT, SCREEN, descendants, start_xvfb, stop, tool, wait_for  # noqa: E402
+from desk_support import (DEFAULT_TIMEOUT, SCREEN, descendants, scaled, start_xvfb, stop, tool,  # noqa: E402
+                          wait_for)
 from xdesk import Desk, Image  # noqa: E402
 
 COMPOSITORS = ("weston", "mutter", "kwin")
@@ -154,7 +155,7 @@ class WaylandDesk:
     def _output_window(self):
         self._check_running()
         out = subprocess.run([tool("xwininfo"), "-root", "-children"], env=self.host_env,
-                             capture_output=True, text=True, timeout=DEFAULT_TIMEOUT).stdout
+                             capture_output=True, text=True, timeout=scaled(DEFAULT_TIMEOUT)).stdout
         for line in out.splitlines():
             words = line.split()
             if words and words[0].startswith("0x") and "+0+0" in line:
@@ -218,7 +219,7 @@ class WaylandDesk:
     def screenshot(self):
         data = subprocess.run([tool("import"), "-window", "root", "-depth", "8", "rgb:-"],
                               env=self.host_env, check=True, capture_output=True,
-                              timeout=DEFAULT_TIMEOUT).stdout
+                              timeout=scaled(DEFAULT_TIMEOUT)).stdout
         return Image(SCREEN[0], SCREEN[1], data)
 
     def move_pointer(self, x, y):
@@ -227,7 +228,7 @@ class WaylandDesk:
         corner and back to the origin first: there both agree, as weston stops at its edges."""
         subprocess.run([tool("xdotool"), "mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1),
                         "mousemove", "0", "0", "mousemove", str(x), str(y)],
-                       env=self.host_env, check=True, timeout=DEFAULT_TIMEOUT)
+                       env=self.host_env, check=True, timeout=scaled(DEFAULT_TIMEOUT))
 
     def park_pointer(self):
         """Moves the pointer to the top edge, over weston's panel, where no window goes:
@@ -238,12 +239,12 @@ class WaylandDesk:
         """Keys typed into the compositor, which gives them to the window it has focused."""
         for k in keys:
             subprocess.run([tool("xdotool"), "windowfocus", str(self.output), "key", k],
-                           env=self.host_env, check=True, timeout=DEFAULT_TIMEOUT)
+                           env=self.host_env, check=True, timeout=scaled(DEFAULT_TIMEOUT))
 
     def click(self, x, y):
         self.move_pointer(x, y)
         subprocess.run([tool("xdotool"), "click", "1"], env=self.host_env, check=True,
-                       timeout=DEFAULT_TIMEOUT)
+                       timeout=scaled(DEFAULT_TIMEOUT))
 
     def run(self, name, *args):
         """An X tool run against the compositor's XWayland, as Desk.run on a bare X server;
@@ -252,7 +253,7 @@ class WaylandDesk:
         if self.xauthority:
             env["XAUTHORITY"] = self.xauthority
         return subprocess.run([tool(name), *args], env=env, capture_output=True, text=True,
-                              check=True, timeout=DEFAULT_TIMEOUT).stdout
+                              check=True, timeout=scaled(DEFAULT_TIMEOUT)).stdout
 
     work_area = Desk.work_area
     screen_size = Desk.screen_size

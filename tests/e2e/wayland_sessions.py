@@ -28,7 +28,7 @@ import time
 sys.dont_write_bytecode = True  # nothing lands in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wayland_desk import COMPOSITORS, WaylandDesk, find, platform_plugin, program_with_plugins  # noqa: E402,I100
-from desk_support import SCREEN, wait_for  # noqa: E402
+from desk_support import SCREEN, Timeout, scaled, wait_for  # noqa: E402
 from quiz_on_real_x import (EXIT_BUTTON, QUESTIONS, RESULTS, START_BUTTON, TEST, WELCOME,  # noqa: E402
                             Quiz, centred_client, cue_checks, painted, question_checks, results_checks,
                             test_controls)
@@ -125,7 +125,7 @@ class Native:
     def ended(self, how, timeout=10):
         """Whether the process ended within timeout after how; asserts status 0 if it did."""
         try:
-            status = self.proc.wait(timeout=timeout)
+            status = self.proc.wait(timeout=scaled(timeout))
         except subprocess.TimeoutExpired:
             self.stop()
             return False
@@ -221,10 +221,20 @@ def maximise(program, qt_plugins, out, compositor):
         try:
             at = run.shows(welcome, "the welcome window")
             x, y = at
-            # The maximise button: second from the right end of the 30-pixel title bar.
-            desk.click(x + WELCOME["size"][0] - 37, y - 15)
-            desk.park_pointer()
-            wait_for(f"{compositor}: the maximise request", lambda: ".set_maximized(" in run.stderr())
+            # The maximise button: second from the right end of the 30-pixel title bar. A nested
+            # compositor on a busy machine can drop a click; a person clicks again, so does this.
+            for attempt in range(3):
+                desk.click(x + WELCOME["size"][0] - 37, y - 15)
+                desk.park_pointer()
+                try:
+                    wait_for(f"{compositor}: the maximise request",
+                             lambda: ".set_maximized(" in run.stderr(), timeout=5)
+                    break
+                except Timeout:
+                    if attempt == 2:
+                        raise
+                    print(f"{compositor}: the click on maximise went nowhere; clicking again",
+                          flush=True)
             wait_for(f"{compositor}: the window to ask back to its normal state",
                      lambda: ".unset_maximized(" in run.stderr())
             # Maximised it may show at the corner for a moment, unchanged. Mutter moves it back
@@ -256,7 +266,7 @@ def platform(program, qt_plugins, out, compositor):
                 run = Native(desk, argv0, out, f"platform-{i}", env)
                 try:
                     if want is None:
-                        status = run.proc.wait(timeout=20)
+                        status = run.proc.wait(timeout=scaled(20))
                         said = run.stderr()
                         assert status == 1 and "the Qt platform plugin \"wayland\" is not installed" in said, \
                             f"{compositor}, {name}: status {status}, said {said!r}"

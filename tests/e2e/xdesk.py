@@ -18,7 +18,7 @@ import tempfile
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from desk_support import DEFAULT_TIMEOUT, start_xvfb, stop, tool, wait_for  # noqa: E402
+from desk_support import DEFAULT_TIMEOUT, scaled, start_xvfb, stop, tool, wait_for  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 1024
 
@@ -247,7 +247,7 @@ class Desk:
             if proc.poll() is not None:
                 return "gone"
             query = subprocess.run([tool("xdotool"), "getdisplaygeometry"], env=env,
-                                   capture_output=True, timeout=DEFAULT_TIMEOUT)
+                                   capture_output=True, timeout=scaled(DEFAULT_TIMEOUT))
             return "up" if query.returncode == 0 else None
 
         try:
@@ -360,7 +360,7 @@ class Desk:
 
     def run_bytes(self, name, *args):
         return subprocess.run([tool(name), *args], env=self.env, check=True, capture_output=True,
-                              timeout=DEFAULT_TIMEOUT).stdout
+                              timeout=scaled(DEFAULT_TIMEOUT)).stdout
 
     def run(self, name, *args):
         return self.run_bytes(name, *args).decode("utf-8")
@@ -368,7 +368,7 @@ class Desk:
     def windows_of_class(self, wm_class):
         """Every top-level window (mapped or not) whose WM_CLASS instance is wm_class."""
         result = subprocess.run([tool("xdotool"), "search", "--classname", f"^{wm_class}$"],
-                                env=self.env, capture_output=True, text=True, timeout=DEFAULT_TIMEOUT)
+                                env=self.env, capture_output=True, text=True, timeout=scaled(DEFAULT_TIMEOUT))
         # xdotool exits 1 when nothing matches.
         return [Window(self, int(line)) for line in result.stdout.split()]
 
