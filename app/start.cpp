@@ -3,13 +3,13 @@
 
 #include "start.h"
 
-#include "forms_theme.h"
+#include "forms/forms_theme.h"
 #include "held_output.h"
 #include "lost_display.h"
 #include "messages.h"
-#include "program.h"
 #include "single_instance.h"
 #include "wayland_session.h"
+#include "windows/program.h"
 
 #include <QApplication>
 

@@ -6,8 +6,8 @@
 // so this is how its start is timed from the inside.
 #include "first_frame.h"
 
-#include "program.h"
 #include "start.h"
+#include "windows/program.h"
 
 #include <memory>
 

@@ -5,14 +5,14 @@
 // palette and fonts. Repaints go through Qt's own path: the update request that a change
 // posts is delivered, and the repaint manager paints the dirty region into the window's
 // backing store, as it would on screen.
-#include "form.h"
 #include "form_controls.h"
-#include "forms_theme.h"
-#include "pictures.h"
-#include "program.h"
-#include "results_window.h"
-#include "test_window.h"
-#include "welcome_window.h"
+#include "forms/form.h"
+#include "forms/forms_theme.h"
+#include "pictures/pictures.h"
+#include "windows/program.h"
+#include "windows/results_window.h"
+#include "windows/test_window.h"
+#include "windows/welcome_window.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,7 +3,7 @@
 
 #include "theme_icons.h"
 
-#include "pictures.h"
+#include "pictures/pictures.h"
 
 #include <QColor>
 #include <QMap>

@@ -5,8 +5,8 @@
 // given on the command line: what the end-to-end test expects the program to show when the
 // student got that many right. Run on the same X server as the program, so fonts and their
 // rendering settings are the same.
-#include "forms_theme.h"
-#include "results_window.h"
+#include "forms/forms_theme.h"
+#include "windows/results_window.h"
 
 #include <QApplication>
 #include <QImage>

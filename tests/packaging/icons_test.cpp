@@ -4,7 +4,7 @@
 // The theme icons a desktop finds after installation: one file per size folder, each the
 // window icon's own pixels at that size, with its transparency kept; at 128 px and in the
 // scalable SVG the 64 px design with every pixel a square, so each is the same picture.
-#include "pictures.h"
+#include "pictures/pictures.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -6,7 +6,7 @@
 // run and its events, and the command that plays that run again.
 #include "soak_run.h"
 
-#include "forms_theme.h"
+#include "forms/forms_theme.h"
 
 #include <QApplication>
 

@@ -4,8 +4,8 @@
 #include "soak_run.h"
 
 #include "form_controls.h"
-#include "forms_ending.h"
-#include "program.h"
+#include "forms/forms_ending.h"
+#include "windows/program.h"
 
 #include <QAbstractButton>
 #include <QApplication>

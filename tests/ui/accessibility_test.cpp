@@ -7,9 +7,9 @@
 // links a bridge relies on (parent, index, hit test) consistent. Nothing about a verdict may
 // reach a client before the results window shows. The real clients are in tests/a11y; these
 // pin the tree down offscreen, without a bus.
-#include "accessibility.h"
+#include "accessibility/accessibility.h"
 #include "form_controls.h"
-#include "program.h"
+#include "windows/program.h"
 
 #include <QAccessible>
 #include <QApplication>

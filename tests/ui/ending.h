@@ -5,8 +5,8 @@
 
 // Watching a program end inside a test: how often it ended, and which windows were closed.
 
-#include "form.h"
-#include "forms_ending.h"
+#include "forms/form.h"
+#include "forms/forms_ending.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "ending.h"
-#include "form.h"
-#include "form_buttons.h"
-#include "forms_theme.h"
+#include "forms/form.h"
+#include "forms/form_buttons.h"
+#include "forms/forms_theme.h"
 #include "grab.h"
 #include "sample_form.h"
 

@@ -6,8 +6,8 @@
 // resolution, not a 1x picture scaled up: lines land on exactly two device pixels where the
 // 1x pixel was, the graph and the text have detail finer than a layout pixel.
 #include "form_controls.h"
-#include "pictures.h"
-#include "program.h"
+#include "pictures/pictures.h"
+#include "windows/program.h"
 
 #include <QApplication>
 #include <QTest>

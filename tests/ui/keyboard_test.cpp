@@ -4,9 +4,9 @@
 // The whole test taken with the keyboard alone: key events go to the focus window, as a real
 // keyboard's do, from the welcome window to Exit.
 #include "form_controls.h"
-#include "forms_ending.h"
+#include "forms/forms_ending.h"
 #include "grab.h"
-#include "program.h"
+#include "windows/program.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "pictures.h"
+#include "pictures/pictures.h"
 
 #include <QColor>
 #include <QPixmap>

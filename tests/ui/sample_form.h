@@ -5,8 +5,8 @@
 
 // A small window with every control kind of the forms layer, for the widget tests.
 
-#include "form.h"
-#include "form_buttons.h"
+#include "forms/form.h"
+#include "forms/form_buttons.h"
 
 #include <QImage>
 

@@ -6,7 +6,7 @@
 // scale where it can and smaller where it cannot, centred there; moved to another screen, it
 // is fitted to that one.
 #include "form_controls.h"
-#include "program.h"
+#include "windows/program.h"
 
 #include <QAccessible>
 #include <QGuiApplication>

@@ -4,8 +4,8 @@
 #include "ending.h"
 #include "form_controls.h"
 #include "grab.h"
-#include "program.h"
 #include "sample_form.h"
+#include "windows/program.h"
 
 #include <QApplication>
 #include <QScreen>

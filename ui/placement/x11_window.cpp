@@ -1,0 +1,86 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "placement/x11_window.h"
+
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace quiz::ui::x11 {
+
+namespace {
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+template <typename T>
+Reply<T> owned(T *reply) {
+    return {reply, &std::free};
+}
+
+xcb_connection_t *connection() {
+    const auto *x =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x ? x->connection() : nullptr;
+}
+
+xcb_atom_t frameExtentsAtom(xcb_connection_t *c) {
+    static const xcb_atom_t atom = [c] {
+        constexpr const char *name = "_NET_FRAME_EXTENTS";
+        auto r = owned(xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+        return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }();
+    return atom;
+}
+
+} // namespace
+
+bool available() {
+    return connection() != nullptr;
+}
+
+std::optional<Placement> placementOf(const QWindow &window) {
+    xcb_connection_t *c = connection();
+    if (!c || !window.handle())
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    // Asked together, answered in one wait.
+    const auto geometryAsked = xcb_get_geometry(c, id);
+    const xcb_atom_t extents = frameExtentsAtom(c);
+    const auto extentsAsked = xcb_get_property(c, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4);
+    auto geometry = owned(xcb_get_geometry_reply(c, geometryAsked, nullptr));
+    auto property = owned(xcb_get_property_reply(c, extentsAsked, nullptr));
+    if (!geometry)
+        return std::nullopt;
+    auto onRoot = owned(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, id, geometry->root, 0, 0), nullptr));
+    if (!onRoot)
+        return std::nullopt;
+    Placement p{QPoint(onRoot->dst_x, onRoot->dst_y), QSize(geometry->width, geometry->height),
+                std::nullopt};
+    if (property && property->format == 32 && xcb_get_property_value_length(property.get()) == 16) {
+        const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(property.get()));
+        // left, right, top, bottom
+        p.frame = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                           static_cast<int>(v[3]));
+    }
+    return p;
+}
+
+void moveClient(const QWindow &window, QPoint client) {
+    xcb_connection_t *c = connection();
+    if (!c || !window.handle())
+        return;
+    const uint32_t values[] = {static_cast<uint32_t>(client.x()),
+                               static_cast<uint32_t>(client.y())};
+    xcb_configure_window(c, static_cast<xcb_window_t>(window.winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(c);
+}
+
+} // namespace quiz::ui::x11
