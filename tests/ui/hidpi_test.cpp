@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The windows on a 200 % screen: this binary runs with QT_SCALE_FACTOR=2, so every window
+// The windows on a 200 % screen: this binary sets QT_SCALE_FACTOR=2, so every window
 // has twice as many device pixels each way, and what it shows must be drawn at that
 // resolution, not a 1x picture scaled up: lines land on exactly two device pixels where the
 // 1x pixel was, the graph and the text have detail finer than a layout pixel.
