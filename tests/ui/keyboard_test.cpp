@@ -294,6 +294,36 @@ TEST_F(Keyboard, CuesAppearOnlyOnceKeysAreUsedInTheWindow) {
     r.hideForm();
 }
 
+namespace {
+
+struct KeyAt {
+    QEvent::Type type;
+    quint64 time;
+    bool repeat;
+};
+
+// The events of a key held from `start` for about a second, as the test below tells them:
+// twice a pair Qt reads apart (a release seen as real, its press as new), each followed by
+// five pairs it marks as repeats.
+std::vector<KeyAt> heldKey(quint64 start) {
+    std::vector<KeyAt> events{{QEvent::KeyPress, start, false}};
+    quint64 now = start + 500;
+    auto pair = [&](bool repeat) {
+        now += 33;
+        events.push_back({QEvent::KeyRelease, now, repeat});
+        events.push_back({QEvent::KeyPress, now, repeat});
+    };
+    for (int round = 0; round < 2; ++round) {
+        pair(false);
+        for (int i = 0; i < 5; ++i)
+            pair(true);
+    }
+    events.push_back({QEvent::KeyRelease, now + 20, false});
+    return events;
+}
+
+} // namespace
+
 // A held key reaches the program as X sends it: a real press, then release and press pairs
 // that share one time stamp, then the real release. Qt tells most pairs apart as repeats, but
 // not one whose press it has not read yet when it reads the release: that release acts, and
@@ -309,41 +339,28 @@ TEST_F(Keyboard, AHeldKeyActsOnceAndNothingOnTheWindowItOpens) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         FrmTest &t = p.frmTest();
 
-        auto send = [held](QEvent::Type type, quint64 time, bool repeat) {
-            // Keys go to the focus, once the window the last one opened has it.
-            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }));
-            QWidget *target = QApplication::focusWidget();
-            QKeyEvent e(type, held, Qt::NoModifier,
-                        held == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"), repeat);
-            e.setTimestamp(time);
-            QApplication::sendEvent(target, &e);
-        };
+        // The held key's events one by one, each to the focus once the window the last one
+        // opened has it. The first that finds no focus ends the hold, and the caller's
+        // assertion the test: a key that acted twice may have ended the program, and every
+        // later event would wait out its deadline.
         quint64 now = 1000;
-        auto pairs = [&](int count) {
-            for (int i = 0; i < count; ++i) {
-                now += 33;
-                send(QEvent::KeyRelease, now, true);
-                send(QEvent::KeyPress, now, true);
+        auto hold = [&]() -> testing::AssertionResult {
+            const std::vector<KeyAt> events = heldKey(now);
+            now = events.back().time + 1000;
+            for (const KeyAt &k : events) {
+                if (!QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }))
+                    return testing::AssertionFailure()
+                           << "no control has the focus for the held key";
+                QKeyEvent e(k.type, held, Qt::NoModifier,
+                            held == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"),
+                            k.repeat);
+                e.setTimestamp(k.time);
+                QApplication::sendEvent(QApplication::focusWidget(), &e);
             }
-        };
-        auto apart = [&] { // a pair read apart: a release seen as real, its press as new
-            now += 33;
-            send(QEvent::KeyRelease, now, false);
-            send(QEvent::KeyPress, now, false);
-        };
-        auto hold = [&] {
-            send(QEvent::KeyPress, now, false);
-            now += 500;
-            apart();
-            pairs(5);
-            apart();
-            pairs(5);
-            now += 20;
-            send(QEvent::KeyRelease, now, false);
-            now += 1000;
+            return testing::AssertionSuccess();
         };
 
-        hold(); // on Start
+        ASSERT_TRUE(hold()); // on Start
         ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
         for (int n = 1; n <= 5; ++n) {
             SCOPED_TRACE(n);
@@ -352,7 +369,8 @@ TEST_F(Keyboard, AHeldKeyActsOnceAndNothingOnTheWindowItOpens) {
             ASSERT_EQ(focused(), answerName(0));
             keys(Qt::Key_Tab, question(n).shownAnswers);
             ASSERT_EQ(focused(), "Command1");
-            hold(); // on the advance button: one advance, the next question comes up clear
+            // On the advance button: one advance, the next question comes up clear.
+            ASSERT_TRUE(hold());
         }
         FrmResults &r = p.frmResults();
         EXPECT_TRUE(r.isVisible());
