@@ -329,9 +329,9 @@ class Desk:
         wait_for(f"{name} to manage the screen", managing)
         if name in WITH_A_PANEL:
             # The panel's strut reaches the work area a little after the window manager
-            # answers. A program started in that moment kept the whole screen as its work
-            # area once in 30 runs under load: Qt passed on no change, where it does for any
-            # later one. Students start the test long after their panel.
+            # answers. A program started in that moment keeps the whole screen as its work
+            # area, since Qt passes on no change to it, where it does for any later one.
+            # Students start the test long after their panel.
             wait_for(f"{name}'s panel in the work area",
                      lambda: self.work_area()[3] < self.screen_size()[1])
 

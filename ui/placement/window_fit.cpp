@@ -108,8 +108,8 @@ std::optional<QMargins> WindowFit::drawnFrame(const QScreen &screen,
 QMargins WindowFit::frame(const QScreen &screen) const {
     const bool resizable = window_.minimumSize() != window_.maximumSize();
     std::optional<QMargins> &known = g_knownFrame[resizable];
-    // A window not shown has no frame drawn yet: the server is not asked (its round trips
-    // came before the first paint, 0.5 to 3 ms of it).
+    // A window not shown has no frame drawn yet: the server is not asked, as its round trips
+    // would delay the first paint.
     const QWindow *handle = window_.windowHandle();
     if (auto drawn = drawnFrame(screen, handle && window_.isVisible() ? x11::placementOf(*handle)
                                                                       : std::nullopt))
