@@ -3,11 +3,13 @@
 
 #pragma once
 
-// The program's own messages in the user's language, through gettext: its catalogue
+// The program's own messages in the user's language. On Linux through gettext: its catalogue
 // (domain "hyperbola-quiz") is looked up beside the program, in ../share/locale from its
-// folder, so an installed program and one in a build folder both find theirs. Gettext picks
-// the language from LANGUAGE, LC_ALL, LC_MESSAGES and LANG as everywhere on the system;
-// English, the messages as written, where no catalogue has the language.
+// folder, so an installed program and one in a build folder both find theirs; gettext picks
+// the language from LANGUAGE, LC_ALL, LC_MESSAGES and LANG as everywhere on the system. On
+// Windows the same catalogues are built into the program, and the language is the user's
+// Windows display language. English, the messages as written, where no catalogue has the
+// language.
 
 #include <initializer_list>
 #include <string>

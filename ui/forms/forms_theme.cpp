@@ -3,6 +3,8 @@
 
 #include "forms/forms_theme.h"
 
+#include "forms/font_faces.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -45,20 +47,13 @@ QString mappedFamily(std::string_view family) {
     if (auto it = cache.find(family); it != cache.end())
         return it->second;
 
-    // Liberation Sans is metric-compatible with Arial; the old bitmap dialog face has no
-    // scalable Linux twin, and Liberation Sans is the closest in width.
-    QString wanted = qs(family);
-    if (family == "Arial" || family == "MS Sans Serif")
-        wanted = QStringLiteral("Liberation Sans");
-
-    auto hasCyrillic = [](const QString &f) {
-        return QFontDatabase::writingSystems(f).contains(QFontDatabase::Cyrillic);
-    };
-    QString chosen = wanted;
-    if (!hasCyrillic(chosen)) {
-        chosen = QStringLiteral("DejaVu Sans");
-        if (!hasCyrillic(chosen))
-            chosen = wanted; // nothing better installed: let fontconfig pick
+    const QStringList faces = facesFor(family);
+    QString chosen = faces.front(); // nothing better installed: the system picks
+    for (const QString &face : faces) {
+        if (QFontDatabase::writingSystems(face).contains(QFontDatabase::Cyrillic)) {
+            chosen = face;
+            break;
+        }
     }
     cache.emplace(std::string(family), chosen);
     return chosen;

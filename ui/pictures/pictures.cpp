@@ -3,6 +3,7 @@
 
 #include "pictures/pictures.h"
 
+#include "forms/font_faces.h"
 #include "pictures/icon_pixels.h"
 
 #include <QFont>
@@ -42,7 +43,7 @@ int gridRow(double y) {
 // Pixel sizes, no hinting and grey antialiasing keep the text the same on every screen.
 QFont labelFont(int pixelSize) {
     QFont font;
-    font.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+    font.setFamilies(serifFaces());
     font.setStyleHint(QFont::Serif);
     font.setItalic(true);
     font.setPixelSize(pixelSize);

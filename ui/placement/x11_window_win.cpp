@@ -1,0 +1,22 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// On Windows there is no X server to ask: the system puts a window where Qt asks, and Qt's
+// geometry and frame margins are the system's own (it reads them back from every move and
+// resize). The window's events then tell WindowFit all it needs.
+
+#include "placement/x11_window.h"
+
+namespace quiz::ui::x11 {
+
+bool available() {
+    return false;
+}
+
+std::optional<Placement> placementOf(const QWindow &) {
+    return std::nullopt;
+}
+
+void moveClient(const QWindow &, QPoint) {}
+
+} // namespace quiz::ui::x11
