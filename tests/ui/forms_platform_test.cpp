@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -109,6 +110,60 @@ TEST(FormsPlatform, TransparentLabelDrawsOnlyItsTextWrappedInsideItsRectangle) {
         inkRows += ink;
     }
     EXPECT_GT(inkRows, 30); // wrapped onto more than one line of 19-pixel text
+}
+
+// Another system's metrics may make a text wider than the design's label: one that takes the
+// size of its text grows about its centre and stays on one line; where the text fits, the
+// design's rectangle stands.
+TEST(FormsPlatform, AutoSizeLabelGrowsAboutItsCentreOnOneLine) {
+    Form f({QStringLiteral("frmSizes"), QStringLiteral("Размеры"), {300, 100}});
+    const QFont font = designFont("Arial", 14.25);
+    const QString text = QStringLiteral("Варианты ответа");
+    const QRect design(120, 10, 60, 22);
+    Label &grown = f.addLabel({.name = QStringLiteral("Label1"),
+                               .rect = design,
+                               .caption = text,
+                               .textColor = kBlack,
+                               .alignment = Qt::AlignHCenter,
+                               .font = font,
+                               .autoSize = true});
+    const QRect roomy(20, 60, 260, 30);
+    Label &fits = f.addLabel({.name = QStringLiteral("Label2"),
+                              .rect = roomy,
+                              .caption = text,
+                              .textColor = kBlack,
+                              .alignment = Qt::AlignHCenter,
+                              .font = font,
+                              .autoSize = true});
+    const int needed = QFontMetrics(font).horizontalAdvance(text);
+    ASSERT_GT(needed, design.width() + 40);
+
+    EXPECT_EQ(fits.bounds(), roomy);
+    const QRect r = grown.bounds();
+    EXPECT_GE(r.width(), needed);
+    EXPECT_LE(std::abs((r.left() + r.right()) - (design.left() + design.right())), 1);
+    EXPECT_EQ(r.top(), design.top());
+
+    // All of it drawn, on one line: ink on both sides of the design's rectangle, none below
+    // the line.
+    const QImage img = shot(f);
+    int left = img.width();
+    int right = -1;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (px(img, x, y) != kWhite) {
+                EXPECT_LT(y, design.top() + QFontMetrics(font).height()) << x << "," << y;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_LT(left, design.left() - 10);
+    EXPECT_GT(right, design.right() + 10);
+    EXPECT_GE(left, r.left());
+    EXPECT_LE(right, r.right());
+
+    // A shorter caption gives the design's size back.
+    grown.setCaption(QStringLiteral("Да"));
+    EXPECT_EQ(grown.bounds(), design);
 }
 
 TEST(FormsPlatform, ShapeHeightKeepsTheTopEdge) {

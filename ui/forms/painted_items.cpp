@@ -5,6 +5,7 @@
 
 #include "forms/form.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -36,18 +37,26 @@ Label::Label(Form &form, LabelDesign design)
 }
 
 void Label::setCaption(const QString &caption) {
+    const QRect before = rect_;
     d_.caption = caption;
-    changed(d_.rect);
+    rect_ = d_.rect;
+    if (d_.autoSize) {
+        // Never smaller than the design: where the text fits, the design's size stands.
+        const QSize text = QFontMetrics(d_.font).size(Qt::TextSingleLine, caption);
+        const int wider = std::max(0, text.width() - rect_.width());
+        rect_.adjust(-wider / 2, 0, wider - wider / 2, std::max(0, text.height() - rect_.height()));
+    }
+    changed(before);
     emit form().captionChanged(*this);
 }
 
 QRect Label::bounds() const {
-    return d_.rect;
+    return rect_;
 }
 
 void Label::paint(QPainter &p) const {
     if (d_.back)
-        p.fillRect(d_.rect, *d_.back);
+        p.fillRect(rect_, *d_.back);
     if (d_.caption.isEmpty())
         return;
     p.setFont(d_.font);
@@ -55,9 +64,9 @@ void Label::paint(QPainter &p) const {
     int flags = static_cast<int>(d_.alignment);
     if (!(d_.alignment & Qt::AlignVertical_Mask))
         flags |= Qt::AlignTop;
-    if (d_.wordWrap)
+    if (d_.wordWrap && !d_.autoSize)
         flags |= Qt::TextWordWrap;
-    p.drawText(d_.rect, flags, d_.caption);
+    p.drawText(rect_, flags, d_.caption);
 }
 
 Line::Line(Form &form, LineDesign design)

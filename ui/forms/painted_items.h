@@ -63,6 +63,10 @@ struct LabelDesign {
     Qt::Alignment alignment = Qt::AlignLeft;
     bool wordWrap = true; // text wraps at the label's width
     QFont font = dialogFont();
+    // The label takes the size of its text, on one line: where the text needs more room than
+    // the design gives it (another system's font metrics), it grows, wider about its centre
+    // and taller downwards.
+    bool autoSize = false;
 };
 
 class Label final : public Item {
@@ -81,6 +85,7 @@ public:
 
 private:
     LabelDesign d_;
+    QRect rect_; // the design's rectangle, or the one an auto-size label grew to
 };
 
 struct LineDesign {

@@ -49,7 +49,8 @@ FrmTest::FrmTest(ResultsView &results)
                         .caption = QStringLiteral("Варианты ответа"),
                         .textColor = kWhiteText,
                         .alignment = Qt::AlignHCenter,
-                        .font = designFont("Arial", 14.25)});
+                        .font = designFont("Arial", 14.25),
+                        .autoSize = true});
     Shape1 = &addShape(QStringLiteral("Shape1"),
                        {600, 48, 281, 409});
     lblQuestion = &addLabel({.name = QStringLiteral("lblQuestion"),
