@@ -6,6 +6,7 @@
 // resolution, not a 1x picture scaled up: lines land on exactly two device pixels where the
 // 1x pixel was, the graph and the text have detail finer than a layout pixel.
 #include "form_controls.h"
+#include "layout_checks.h"
 #include "pictures/pictures.h"
 #include "windows/program.h"
 
@@ -196,4 +197,11 @@ TEST(HighDpi, TheFocusFrameIsDottedInWholeDevicePixels) {
         EXPECT_NEAR(dark, length / 2, length / 10) << "row " << dy;
         EXPECT_GE(changes, length / 3) << "row " << dy; // dots two device pixels long
     }
+}
+
+// At 200 % on a screen with room, every text of every window and question fits its place and
+// shows against what lies behind it.
+TEST(HighDpi, EveryTextFitsAndShows) {
+    Program p;
+    expectEveryWindowsTextsShown(p);
 }

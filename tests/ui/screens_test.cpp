@@ -6,6 +6,7 @@
 // scale where it can and smaller where it cannot, centred there; moved to another screen, it
 // is fitted to that one.
 #include "form_controls.h"
+#include "layout_checks.h"
 #include "windows/program.h"
 
 #include <QAccessible>
@@ -152,3 +153,21 @@ TEST(Screens, AWindowMovedToASmallerScreenIsFittedAgain) {
     expectCentredInside(test);
     test.hideForm();
 }
+
+// On each screen, at the scale it gives the windows, every text of every window and question
+// fits its place and shows against what lies behind it.
+class TextsOnScreen : public testing::TestWithParam<const char *> {};
+
+TEST_P(TextsOnScreen, EveryTextFitsAndShows) {
+    Program p;
+    putOn(p.frmWelcome(), screenNamed(GetParam()));
+    putOn(p.frmTest(), screenNamed(GetParam()));
+    putOn(p.frmResults(), screenNamed(GetParam()));
+    expectEveryWindowsTextsShown(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TextsOnScreen,
+                         testing::Values("desk", "projector", "laptop150", "portrait", "fullhd200"),
+                         [](const testing::TestParamInfo<const char *> &param) {
+                             return std::string(param.param);
+                         });

@@ -6,6 +6,7 @@
 #include "forms/form.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -54,6 +55,19 @@ QRect Label::bounds() const {
     return rect_;
 }
 
+int Label::textFlags() const {
+    int flags = static_cast<int>(d_.alignment);
+    if (!(d_.alignment & Qt::AlignVertical_Mask))
+        flags |= Qt::AlignTop;
+    if (d_.wordWrap && !d_.autoSize)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+QRectF Label::textBounds() const {
+    return QFontMetricsF(d_.font).boundingRect(QRectF(rect_), textFlags(), d_.caption);
+}
+
 void Label::paint(QPainter &p) const {
     if (d_.back)
         p.fillRect(rect_, *d_.back);
@@ -61,12 +75,7 @@ void Label::paint(QPainter &p) const {
         return;
     p.setFont(d_.font);
     p.setPen(d_.textColor);
-    int flags = static_cast<int>(d_.alignment);
-    if (!(d_.alignment & Qt::AlignVertical_Mask))
-        flags |= Qt::AlignTop;
-    if (d_.wordWrap && !d_.autoSize)
-        flags |= Qt::TextWordWrap;
-    p.drawText(rect_, flags, d_.caption);
+    p.drawText(rect_, textFlags(), d_.caption);
 }
 
 Line::Line(Form &form, LineDesign design)

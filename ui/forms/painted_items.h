@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
@@ -77,6 +78,9 @@ public:
     void setCaption(const QString &caption);
 
     [[nodiscard]] QRect bounds() const override;
+    // Where its text lies, laid out as it is painted: past bounds() when the text needs more
+    // room than the label has, which painting cuts off.
+    [[nodiscard]] QRectF textBounds() const;
     void paint(QPainter &p) const override;
     [[nodiscard]] QAccessible::Role accessibleRole() const override {
         return QAccessible::StaticText;
@@ -84,6 +88,8 @@ public:
     [[nodiscard]] QString shownText() const override { return d_.caption; }
 
 private:
+    [[nodiscard]] int textFlags() const;
+
     LabelDesign d_;
     QRect rect_; // the design's rectangle, or the one an auto-size label grew to
 };
