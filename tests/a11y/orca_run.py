@@ -10,11 +10,12 @@ what each answer says as the focus moves, and that no verdict is spoken before t
 Orca 43 (Debian 12) and Orca 48 (Debian 13) word roles differently («нажимаемая кнопка» and
 «кнопка»); both are accepted, and everything else is checked alike.
 
-    orca_run.py [--orca-later] PROGRAM       outer: Xvfb, locale, the session
+    orca_run.py [--orca-later] [--punctuation none|all] PROGRAM    outer: Xvfb, locale, session
     orca_run.py --inner ARGS...              inside the session: the run itself
 
 --orca-later starts the program first and Orca after it: a screen reader started later
-must hear the program too.
+must hear the program too. --punctuation sets Orca's punctuation level («нет», «все»): the
+maths must be heard in the same words at either, as the program names its signs in words.
 
 Every process started is stopped by its id; services the session buses start on demand are
 found as children of those buses and stopped by id as well.
@@ -100,8 +101,9 @@ def russian_locale(tmp):
 
 
 def outer(argv):
-    later = argv[:1] == ["--orca-later"]
-    program = argv[1] if later else argv[0]
+    later = "--orca-later" in argv
+    punctuation = argv[argv.index("--punctuation") + 1] if "--punctuation" in argv else "most"
+    program = argv[-1]
     print(subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout.strip(),
           flush=True)
     with tempfile.TemporaryDirectory(prefix="quiz-orca-") as tmp:
@@ -125,7 +127,8 @@ def outer(argv):
                 env.update(russian_locale(tmp))
                 session = subprocess.run(
                     ["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__),
-                     "--inner", "later" if later else "first", program, tmp, pid_file],
+                     "--inner", "later" if later else "first", program, tmp, pid_file,
+                     punctuation],
                     env=env, timeout=ORCA_WAIT + 200)
                 status = session.returncode
             finally:
@@ -483,9 +486,31 @@ def exit_step(d):
 CHOICES = [[2], [1], [], [1], [0]]  # by the arrow keys, then Space
 
 
-def inner(mode, program, tmp, pid_file):
+# Orca's own levels (orca.settings.PUNCTUATION_STYLE_*), as its preferences store them.
+PUNCTUATION = {"all": 0, "most": 1, "some": 2, "none": 3}
+
+
+def orca_settings(tmp, punctuation):
+    """Orca's preferences as its dialog would save them, with the punctuation level set;
+    everything left out keeps Orca's default."""
+    import json
+    level = PUNCTUATION[punctuation]
+    folder = os.path.join(tmp, "data", "orca")
+    os.makedirs(folder, exist_ok=True)
+    prefs = {"general": {"verbalizePunctuationStyle": level, "firstStart": False},
+             "profiles": {"default": {"profile": ["Default", "default"],
+                                      "verbalizePunctuationStyle": level,
+                                      "pronunciations": {}, "keybindings": {}}},
+             "pronunciations": {}, "keybindings": {}}
+    with open(os.path.join(folder, "user-settings.conf"), "w") as f:
+        json.dump(prefs, f, indent=4)
+
+
+def inner(mode, program, tmp, pid_file, punctuation):
     d = Desk(program, tmp, pid_file)
+    print("punctuation:", punctuation, flush=True)
     try:
+        orca_settings(tmp, punctuation)
         d.start_services()
         first_wait = start_step(d, mode)
         verdicts = []
@@ -504,5 +529,5 @@ def inner(mode, program, tmp, pid_file):
 
 if __name__ == "__main__":
     if sys.argv[1] == "--inner":
-        sys.exit(inner(*sys.argv[2:6]))
+        sys.exit(inner(*sys.argv[2:7]))
     sys.exit(outer(sys.argv[1:]))

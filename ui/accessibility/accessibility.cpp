@@ -264,7 +264,15 @@ QString speakable(const QString &text) {
     out.replace(minus, QStringLiteral("\\1\u2212"));
     out.replace(division, QStringLiteral(" \u00f7 "));
     out.remove(QLatin1Char('"'));
-    return variablesSaid(out).simplified();
+    out = variablesSaid(out);
+    // The signs in words: a screen reader's punctuation setting drops them as punctuation
+    // (Orca's «нет» says «игрек = 5 ÷ икс» as «игрек 5 икс»), and window titles are read with
+    // punctuation off at every setting.
+    out.replace(QLatin1Char('='), QStringLiteral(" равно "));
+    out.replace(QChar(0x2212), QStringLiteral(" минус "));
+    out.replace(QChar(0x00f7), QStringLiteral(" разделить на "));
+    static const QRegularExpression openingSpace(QStringLiteral("\\(\\s+"));
+    return out.simplified().replace(openingSpace, QStringLiteral("("));
 }
 
 } // namespace quiz::ui

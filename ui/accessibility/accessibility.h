@@ -54,10 +54,10 @@ void groupControls(Form &form, AccessibleText name, std::vector<AccessibleContro
 // A short text read in place of a picture.
 void setTextAlternative(Form &form, const PictureBox &picture, const QString &text);
 
-// Text as a teacher would read it aloud: "№" is "номер", a hyphen before a number is a minus
-// sign, a slash between terms a division sign, the variables x, y and k are «икс», «игрек» and
-// «ка», straight quotes are not read, runs of spaces are one. Every accessible name goes
-// through it.
+// Text as a teacher would read it aloud: "№" is "номер", the signs of a formula are words
+// ("=" «равно», a hyphen or minus sign before a number «минус», a slash between terms
+// «разделить на»), the variables x, y and k are «икс», «игрек» and «ка», straight quotes are
+// not read, runs of spaces are one. Every accessible name goes through it.
 QString speakable(const QString &text);
 
 } // namespace quiz::ui

@@ -86,6 +86,8 @@ FrmResults::FrmResults()
         {Label10, Label5}, {Label11, Label6}, {Label12, Label7}, {Label13, Label8}, {Label14, Label9}};
     // clang-format on
     setSpokenName(*this, this, [this] { return Label2->caption(); });
+    // The design's heading is misspelt on screen; it is said as a teacher reads it aloud.
+    setSpokenName(*this, Label1, [] { return QStringLiteral("номер вопроса"); });
     // Each returns a QString: a string builder returned as such would refer to captions gone.
     for (const auto &[verdict, number] : rows)
         setSpokenName(*this, verdict, [verdict = verdict, number = number]() -> QString {
