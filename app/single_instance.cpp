@@ -3,6 +3,8 @@
 
 #include "single_instance.h"
 
+#include "activation.h"
+
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -16,8 +18,10 @@ namespace quiz::app {
 namespace {
 
 // The menu entry's reverse-DNS id, and the object path made from it, as the freedesktop
-// Application interface has them.
-const QString kName = QStringLiteral("io.github.hyperbola_quiz.HyperbolaQuiz");
+// Application interface has them. The name the test owns adds its display: with
+// dbus-user-session every login of one account shares the bus, and a student on another
+// display of the same account gets a test of their own.
+const QString kAppId = QStringLiteral("io.github.hyperbola_quiz.HyperbolaQuiz");
 const QString kPath = QStringLiteral("/io/github/hyperbola_quiz/HyperbolaQuiz");
 const QString kInterface = QStringLiteral("org.freedesktop.Application");
 
@@ -32,18 +36,13 @@ public:
     using QObject::QObject;
 
 public slots:
-    // The platform data (a startup id, an activation token) is not needed: the window
-    // manager is asked for the activation as the program's own.
+    // The caller's startup id or activation token carries the user's action, which a window
+    // manager that prevents focus stealing wants before it gives the keyboard away.
     void Activate(const QVariantMap &platformData) {
-        Q_UNUSED(platformData)
         const auto windows = QApplication::topLevelWidgets();
-        for (QWidget *w : windows) {
-            if (!w->isVisible())
-                continue; // hidden forms stay hidden
-            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-            w->raise();
-            w->activateWindow();
-        }
+        for (QWidget *w : windows)
+            if (w->isVisible()) // hidden forms stay hidden
+                activate(*w, platformData);
     }
 };
 
@@ -54,23 +53,24 @@ bool handedToRunningCopy() {
     QDBusConnectionInterface *names = bus.isConnected() ? bus.interface() : nullptr;
     if (!names)
         return false;
+    const QString name = kAppId + QLatin1Char('.') + displayScope();
     // The door first, the name after: a second start that finds the name finds the door.
     auto *door = new FrontDoor(QCoreApplication::instance());
     if (!bus.registerObject(kPath, door, QDBusConnection::ExportAllSlots)) {
         delete door;
         return false;
     }
-    const auto claimed = names->registerService(kName, QDBusConnectionInterface::DontQueueService,
+    const auto claimed = names->registerService(name, QDBusConnectionInterface::DontQueueService,
                                                 QDBusConnectionInterface::DontAllowReplacement);
     if (!claimed.isValid() || claimed.value() != QDBusConnectionInterface::ServiceNotRegistered)
         return false; // ours now, or the bus could not say: the start goes on
     bus.unregisterObject(kPath);
     delete door;
 
-    QDBusMessage activate =
-        QDBusMessage::createMethodCall(kName, kPath, kInterface, QStringLiteral("Activate"));
-    activate << QVariantMap();
-    const QDBusMessage answer = bus.call(activate, QDBus::Block, kAnswerMs);
+    QDBusMessage request =
+        QDBusMessage::createMethodCall(name, kPath, kInterface, QStringLiteral("Activate"));
+    request << activationPlatformData();
+    const QDBusMessage answer = bus.call(request, QDBus::Block, kAnswerMs);
     return answer.type() == QDBusMessage::ReplyMessage;
 }
 

@@ -3,6 +3,7 @@
 
 #include "start.h"
 
+#include "activation.h"
 #include "forms/forms_theme.h"
 #include "held_output.h"
 #include "lost_display.h"
@@ -63,6 +64,7 @@ int startProgram(const std::function<void(ui::Program &)> &started) {
     if (sessionBus())
         setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 0);
 
+    keepActivationToken();
     ui::declineDesktopSettings();
     preferX11OnWayland();
 
@@ -79,7 +81,7 @@ int startProgram(const std::function<void(ui::Program &)> &started) {
 
     ui::initPlatform(app);
     int code = 0;
-    // One test per session: a second start brings the first one forward and ends.
+    // One test per display: a second start brings the first one forward and ends.
     if (!sessionBus() || !handedToRunningCopy()) {
         ui::Program program;
         program.start();

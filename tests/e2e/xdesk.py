@@ -182,7 +182,7 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
 
 class Desk:
     """Xvfb with a window manager (fluxbox unless told) on a free display, and a session bus
-    of its own if asked, torn down by PID on close."""
+    of its own if asked (or the bus at the address given), torn down by PID on close."""
 
     def __init__(self, size=(SCREEN_W, SCREEN_H), wm="fluxbox", session_bus=False):
         self.size, self.wm_name = size, wm
@@ -210,7 +210,10 @@ class Desk:
                 self.env[name] = os.environ[name]
         try:
             self._start_xvfb()
-            if session_bus or wm in NEED_A_BUS:
+            if isinstance(session_bus, str):
+                # Another desk's bus: two displays of one account, as dbus-user-session has it.
+                self.env["DBUS_SESSION_BUS_ADDRESS"] = session_bus
+            elif session_bus or wm in NEED_A_BUS:
                 self._start_bus()
             if wm == "fluxbox":
                 self._start_fluxbox()

@@ -1,0 +1,138 @@
+# SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""One test per display, and a second start that brings it forward as the desktop allows.
+
+usage: sessions_on_real_x.py PROGRAM OUTPUT_FOLDER WM SCENARIO
+       sessions_on_real_x.py --list
+
+Scenarios: two_displays_one_bus (two Xvfb displays of one account sharing a session bus, as
+dbus-user-session gives them: each opens its own test, and a second start on either raises
+that display's own) and taskbar_switch (another window activated the way a taskbar does it,
+then a second start, at the welcome window and at question 1: the test comes to the front
+with the keyboard). The program's logs go to OUTPUT_FOLDER/WM-SCENARIO/.
+"""
+
+import os
+import subprocess
+import sys
+import time
+import traceback
+
+sys.dont_write_bytecode = True  # nothing lands in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from quiz_on_real_x import START_BUTTON, TEST, WELCOME, Quiz, centre  # noqa: E402
+from xdesk import WINDOW_MANAGERS, Desk, scaled, wait_for  # noqa: E402
+
+
+def second_start(desk, program, log):
+    """A second start on this desk: it ends with status 0 and shows nothing of its own."""
+    proc = desk.spawn([program], log)
+    try:
+        status = proc.wait(timeout=scaled(20))
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+        raise AssertionError("the second start still runs after 20 s") from None
+    with open(log, encoding="utf-8", errors="replace") as f:
+        said = f.read()
+    assert status == 0, f"the second start ended with status {status}: {said}"
+
+
+def mapped_titles(quiz):
+    return [w.title() for w in quiz.mapped()]
+
+
+def two_displays_one_bus(wm, program, out):
+    with Desk(wm=wm, session_bus=True) as a, \
+         Desk(wm=wm, session_bus=a.env["DBUS_SESSION_BUS_ADDRESS"]) as b:
+        first_a = Quiz(a, program, os.path.join(out, "a.log"))
+        first_b = None
+        try:
+            first_a.only_window(WELCOME)
+            # The same account on another display: a test of its own there, not a raise on A.
+            first_b = Quiz(b, program, os.path.join(out, "b.log"))
+            first_b.only_window(WELCOME)
+            for desk, first, name in ((a, first_a, "a"), (b, first_b, "b")):
+                second_start(desk, program, os.path.join(out, f"second-{name}.log"))
+                assert first.proc.poll() is None, f"the test on {name} ended: {first.stderr()}"
+            for quiz, name in ((first_a, "a"), (first_b, "b")):
+                titles = mapped_titles(quiz)
+                assert titles == [WELCOME["title"]], f"mapped windows on {name}: {titles}"
+        finally:
+            first_a.stop()
+            if first_b:
+                first_b.stop()
+
+
+def window_on_top(desk, wid):
+    """Whether wid is the top of the window manager's stacking list."""
+    out = desk.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
+    ids = [int(v, 16) for v in out.split("#", 1)[1].replace(",", " ").split()] if "#" in out else []
+    return bool(ids) and ids[-1] == wid
+
+
+def focus(desk):
+    return int(desk.run("xdotool", "getwindowfocus").split()[0])
+
+
+def taskbar_switch(wm, program, out):
+    with Desk(size=(1366, 768), wm=wm, session_bus=True) as desk:
+        quiz = Quiz(desk, program, os.path.join(out, "program.log"))
+        quiz.only_window(WELCOME)
+        # Covering the test's window, as a student's browser would.
+        other = subprocess.Popen(["xmessage", "-geometry", "900x600+200+100", "other"],
+                                 env=desk.env, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        try:
+            wins = wait_for("the other window", lambda: desk.run(
+                "xdotool", "search", "--name", "^xmessage$").split())
+            other_id = int(wins[0])
+            for state, design in (("welcome", WELCOME), ("question1", TEST)):
+                win = wait_for(f"{design['title']!r} mapped", lambda: [
+                    w for w in quiz.mapped() if w.title() == design["title"]])[0]
+                # A taskbar's switch: _NET_ACTIVE_WINDOW from a pager, which every window
+                # manager obeys.
+                desk.run("xdotool", "windowactivate", "--sync", str(other_id))
+                wait_for("the other window active with the keyboard",
+                         lambda: focus(desk) == other_id and window_on_top(desk, other_id))
+                second_start(desk, program, os.path.join(out, f"second-{state}.log"))
+                wait_for(f"{design['title']!r} in front with the keyboard after the second start",
+                         lambda: focus(desk) == win.id and window_on_top(desk, win.id))
+                if state == "welcome":
+                    win.click(*centre(START_BUTTON))
+            titles = mapped_titles(quiz)
+            assert titles == [TEST["title"]], f"mapped windows of the program: {titles}"
+        finally:
+            other.kill()
+            other.wait()
+            quiz.stop()
+
+
+SCENARIOS = {
+    "two_displays_one_bus": ("two displays on one session bus", two_displays_one_bus),
+    "taskbar_switch": ("a second start after a taskbar switch", taskbar_switch),
+}
+
+
+def main():
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(SCENARIOS))
+        return
+    if len(sys.argv) != 5 or sys.argv[3] not in WINDOW_MANAGERS or sys.argv[4] not in SCENARIOS:
+        sys.exit(__doc__)
+    program, out, wm, key = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), *sys.argv[3:]
+    what, scenario = SCENARIOS[key]
+    folder = os.path.join(out, f"{wm}-{key}")
+    os.makedirs(folder, exist_ok=True)
+    started = time.monotonic()
+    try:
+        scenario(wm, program, folder)
+    except Exception:
+        print(f"FAIL  {what} under {wm}\n{traceback.format_exc()}", flush=True)
+        sys.exit(1)
+    print(f"ok    {what} under {wm} ({time.monotonic() - started:.1f} s)", flush=True)
+
+
+if __name__ == "__main__":
+    main()
