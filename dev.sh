@@ -114,6 +114,8 @@ soak)
 deb)
     mkdir -p build
     if [ -n "${QUIZ_MAINTAINER:-}" ]; then
+        # Before anything is installed: a name that will not do is refused at once.
+        tools/deb-build.sh maintainer "$QUIZ_MAINTAINER"
         printf '%s\n' "$QUIZ_MAINTAINER" >build/maintainer
     elif [ -f build/maintainer ]; then
         QUIZ_MAINTAINER=$(cat build/maintainer)

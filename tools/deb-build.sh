@@ -9,16 +9,35 @@
 #   deb-build.sh deb SOURCE OUT    that tarball as OUT/hyperbola-quiz_VERSION.orig.tar.xz, then
 #                                  dpkg-buildpackage in OUT/hyperbola-quiz-VERSION: the source
 #                                  package and the binary packages in OUT
+#   deb-build.sh maintainer NAME   whether NAME would do as QUIZ_MAINTAINER (status 0), else why not
 #
 # For deb, QUIZ_MAINTAINER='Name <address>' names who builds (the Maintainer and the changelog's
 # signer in place of the source's placeholder); QUIZ_NOCHECK=1 skips the build's tests (the
-# nocheck option and profile). On Debian 12 the changelog gets a rebuild entry, versioned as
-# Debian's backports are (1.0.0-1~bpo12+1), so that it sorts below Debian 13's 1.0.0-1.
+# nocheck option and profile). On Debian 12 the changelog gets a local rebuild entry
+# (1.0.0-1~bookworm1, distribution bookworm), which sorts below Debian 13's 1.0.0-1.
 set -euo pipefail
 
 die() { echo "deb-build: $*" >&2; exit 1; }
 
-[ $# -eq 3 ] || die "usage: deb-build.sh dist|deb SOURCE OUT"
+check_maintainer() { # NAME
+    local maintainer=$1
+    [ -n "$maintainer" ] ||
+        die "name who builds the package: QUIZ_MAINTAINER='Name <address>'"
+    [[ "$maintainer" =~ ^[^\<\>]+\ \<[^\<\>@\ ]+@[^\<\>@\ ]+\.[^\<\>@\ ]+\>$ ]] ||
+        die "QUIZ_MAINTAINER must read 'Name <address>', not '$maintainer'"
+    # The guides' examples are no one's name: a package built with one would name nobody.
+    case $maintainer in
+    *'Имя Фамилия'* | *'ваш@адрес.рф'* | 'Name <'*)
+        die "QUIZ_MAINTAINER '$maintainer' is the guide's example: give your own name and address" ;;
+    esac
+}
+
+if [ "${1:-}" = maintainer ] && [ $# -eq 2 ]; then
+    check_maintainer "$2"
+    exit 0
+fi
+
+[ $# -eq 3 ] || die "usage: deb-build.sh dist|deb SOURCE OUT | maintainer NAME"
 command=$1
 source=$(realpath "$2")
 mkdir -p "$3"
@@ -75,11 +94,8 @@ deb) ;;
 *) die "usage: deb-build.sh dist|deb SOURCE OUT" ;;
 esac
 
-maintainer=${QUIZ_MAINTAINER:-}
-[ -n "$maintainer" ] ||
-    die "name who builds the package: QUIZ_MAINTAINER='Name <address>'"
-[[ "$maintainer" =~ ^[^\<\>]+\ \<[^\<\>@\ ]+@[^\<\>@\ ]+\.[^\<\>@\ ]+\>$ ]] ||
-    die "QUIZ_MAINTAINER must read 'Name <address>', not '$maintainer'"
+check_maintainer "${QUIZ_MAINTAINER:-}"
+maintainer=$QUIZ_MAINTAINER
 
 orig=$out/hyperbola-quiz_$version.orig.tar.xz
 rm -rf "${out:?}/$name" "$out"/hyperbola-quiz_* "$out"/hyperbola-quiz-dbgsym_*
@@ -94,16 +110,16 @@ for file in debian/control debian/changelog; do
         's/\Q$ENV{PLACEHOLDER}\E/$ENV{MAINTAINER}/g' "$tree/$file"
 done
 
-# Debian 12 gets the release rebuilt as a backport: its own entry, a second after the
-# release's (a changelog's newest entry must be its latest), the Policy version its tools
-# know, and no override for what its tools do not say.
+# Debian 12 gets the release rebuilt locally: its own entry, a second after the release's (a
+# changelog's newest entry must be its latest), a suffix of its own (~bpo is the backports
+# team's), the Policy version its tools know, and no override for what its tools do not say.
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 buildpackage_args=()
 if [ "$codename" = bookworm ]; then
     {
-        echo "hyperbola-quiz ($top_version~bpo12+1) bookworm-backports; urgency=medium"
+        echo "hyperbola-quiz ($top_version~bookworm1) bookworm; urgency=medium"
         echo
-        echo "  * Rebuild for bookworm-backports."
+        echo "  * Rebuild for Debian 12 (bookworm)."
         echo "  * Standards-Version 4.6.2, the Policy of Debian 12's tools."
         echo
         echo " -- $maintainer  $(LC_ALL=C date -u -R -d "@$((epoch + 1))")"
@@ -115,8 +131,6 @@ if [ "$codename" = bookworm ]; then
     # Neither remark that the binary package's overrides answer arises there (a second entry
     # is no first upload; AppStream 0.16 asks for no homepage), and an unused override is one.
     rm "$tree/debian/hyperbola-quiz.lintian-overrides"
-    # The .changes of a first backport lists every entry since the last version in the release.
-    buildpackage_args+=("-v$version-0")
 fi
 
 build_options=${DEB_BUILD_OPTIONS:-}

@@ -17,14 +17,18 @@ deb=$(ls "$out"/hyperbola-quiz_*.deb)
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = hyperbola-quiz ] || fail "Package is '$(field Package)'"
-# Not a native package: the upstream version and a Debian revision; on Debian 12 a backport's
-# (1.0.0-1~bpo12+1), which sorts below Debian 13's 1.0.0-1.
+# Not a native package: the upstream version and a Debian revision; on Debian 12 a local
+# rebuild's (1.0.0-1~bookworm1, for bookworm, not the backports team's ~bpo), which sorts
+# below Debian 13's 1.0.0-1.
 case $(. /etc/os-release && echo "${VERSION_CODENAME:-}") in
-bookworm) revision='[0-9]*~bpo12+[0-9]*' ;;
-*) revision='[0-9]*' ;;
+bookworm) revision='[0-9]*~bookworm[0-9]*' distribution=bookworm ;;
+*) revision='[0-9]*' distribution=unstable ;;
 esac
 # shellcheck disable=SC2053
 [[ "$(field Version)" == "$version"-$revision ]] || fail "Version is '$(field Version)'"
+changes_distribution=$(sed -n 's/^Distribution: //p' "$out"/hyperbola-quiz_*.changes)
+[ "$changes_distribution" = "$distribution" ] ||
+    fail "the .changes is for '$changes_distribution', not $distribution"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
 [ "$(field Section)" = education ] || fail "Section is '$(field Section)'"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"

@@ -74,6 +74,10 @@ def bad(message):
     ok = False
 if not files or files[0]["Files"] != "*":
     bad("the first Files stanza is not Files: *")
+if not stanzas[0].get("Source"):
+    bad("the header paragraph does not say where the source comes from (Source:)")
+if not any(s["Files"].split() == ["debian/*"] for s in files):
+    bad("no Files: debian/* stanza for the packaging")
 for s in files:
     for key in ("Copyright", "License"):
         if not s.get(key):
