@@ -469,15 +469,24 @@ def question_step(d, n, chosen, first_wait):
 
 
 def results_step(d, verdicts):
-    """Return on «Результат»: the heading, the score, each verdict with its number, Exit."""
+    """Return on «Результат»: the heading, the score, each verdict with its number; the
+    window itself has the focus. Return again ends nothing, and "where am I" (KP_Enter) says
+    the score and the verdicts once more."""
     phrases = ([heard.RESULTS_TITLE, heard.score(verdicts.count(heard.RIGHT))]
-               + [heard.verdict_row(i + 1, v) for i, v in enumerate(verdicts)] + [heard.EXIT])
+               + [heard.verdict_row(i + 1, v) for i, v in enumerate(verdicts)])
     said = d.press("Return", "the results", *phrases)
     print("results:", said.strip(), flush=True)
+    d.check(voiced(heard.EXIT) not in voiced(said), f"results: Exit focused: {said!r}")
+    d.key("Return")
+    said = d.press("KP_Enter", "where am I on the results", *phrases[1:])
+    print("where am I:", said.strip(), flush=True)
+    d.check(d.proc.poll() is None, "the program ended on a second Return after «Результат»")
 
 
 def exit_step(d):
-    """Return on Exit ends the program, with status 0."""
+    """Tab reaches Exit, the only control; Return on it ends the program, with status 0."""
+    said = d.press("Tab", "Exit focused", heard.EXIT, "кнопка")
+    only_caption(d, "Tab to Exit", said, heard.EXIT)
     d.key("Return")
     status = d.proc.wait(TIMEOUT)
     d.check(status == 0, f"program ended with status {status}")

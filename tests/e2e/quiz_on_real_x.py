@@ -146,6 +146,13 @@ class Quiz:
                  lambda: not self.desk.windows_of_class("hyperbola-quiz"))
 
 
+def pause_after_advance():
+    """A student's pause after an advance: a press within the double-click interval of one
+    is taken for part of it and dropped. The program counts by the X server's time stamps,
+    so a pause at least this long is enough however loaded the machine is."""
+    time.sleep(0.6)
+
+
 # ---- what each window must show -----------------------------------------------------------
 
 
@@ -377,12 +384,53 @@ def play_by_keys(desk, program, out, answers):
             quiz.look(test, f"answer {answer} chosen and the cue on the advance button",
                       question_checks(number, selected=answer) + [cue_checks(controls, "advance")])
             test.key("Return")
+        exit_button = {"Exit": (EXIT_BUTTON, 3)}
         results = quiz.only_window(RESULTS)
-        img = quiz.look(results, "the results with the cue on Exit",
-                        results_checks() + [cue_checks({"Exit": (EXIT_BUTTON, 3)}, "Exit")])
+        # The window itself holds the keyboard: no cue, and Exit only one Tab away.
+        img = quiz.look(results, "the results with the focus on no control",
+                        results_checks() + [cue_checks(exit_button, None)])
+        results.key("Tab")
+        quiz.look(results, "the cue on Exit after Tab", [cue_checks(exit_button, "Exit")])
         results.key("Return")
         quiz.ended("Return on Exit")
         return img
+    finally:
+        quiz.stop()
+
+
+AGAIN_AFTER = [0.3, 0.5, 1.0, 2.0]  # seconds after the press on «Результат»
+
+
+def pressed_again(desk, program, out, key, run):
+    """The last question advanced by key, and the same key pressed again AGAIN_AFTER: the
+    results stay on screen, as the focus is on no control, until Tab reaches Exit."""
+    quiz = Quiz(desk, program, os.path.join(out, f"again-{key}-{run}.log"))
+    try:
+        quiz.only_window(WELCOME).click(*centre(START_BUTTON))
+        for number in range(1, 5):
+            test = quiz.only_window(TEST)
+            quiz.look(test, f"question {number} on screen", question_checks(number))
+            test.click(*centre(ADVANCE_BUTTON))
+            pause_after_advance()
+        test = quiz.only_window(TEST)
+        quiz.look(test, "question 5 on screen", question_checks(5))
+        test.key(*["Tab"] * len(QUESTIONS[5]["shown"]))  # from answer 0 past the last
+        quiz.look(test, "the cue on «Результат»", [cue_checks(test_controls(5), "advance")])
+        test.key(key)
+        pressed = time.monotonic()
+        for after in AGAIN_AFTER:
+            time.sleep(max(0.0, pressed + after - time.monotonic()))
+            desk.run("xdotool", "key", key)
+        results = quiz.only_window(RESULTS)
+        # Keys reach the window in order: once Tab has shown its cue, every press before it
+        # has been handled, and the program must still be there.
+        exit_button = {"Exit": (EXIT_BUTTON, 3)}
+        results.key("Tab")
+        quiz.look(results, "the cue on Exit after the presses and Tab",
+                  results_checks() + [cue_checks(exit_button, "Exit")])
+        assert quiz.proc.poll() is None, "the program ended on a press after «Результат»"
+        results.key(key)
+        quiz.ended(f"{key} on Exit")
     finally:
         quiz.stop()
 
@@ -443,8 +491,9 @@ def close_at(desk, program, out, stage):
 
 
 STAGES = ["welcome"] + [f"question {n}" for n in range(1, 6)] + ["results"]
-SCENARIOS = ["all_right", "mixed", "by_keys", "options_ignored"] + \
+SCENARIOS = ["all_right", "mixed", "by_keys", "options_ignored", "pressed_again"] + \
     [f"close_at_{stage}" for stage in range(len(STAGES))]
+AGAIN_RUNS = 3  # per key
 
 
 def main():
@@ -511,6 +560,11 @@ def main():
                        if "/nonexistent/file" in line and " execve(" not in line]
         assert not touched, f"the program looked for the style sheet: {touched[:3]}"
 
+    def again():
+        for key in ("Return", "space"):
+            for run in range(AGAIN_RUNS):
+                pressed_again(desk, program, logs, key, run)
+
     started = time.monotonic()
     with Desk() as desk:
         print(f"Xvfb {desk.display} with fluxbox", flush=True)
@@ -519,6 +573,7 @@ def main():
             "mixed": ("mixed, then Exit (screenshots)", mixed),
             "by_keys": ("by keys alone, the cue where the focus is", by_keys),
             "options_ignored": ("Qt's command-line options ignored", options_ignored),
+            "pressed_again": ("Return and Space again after «Результат» end nothing", again),
         }
         for stage, label in enumerate(STAGES):
             scenarios[f"close_at_{stage}"] = (

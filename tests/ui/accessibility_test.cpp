@@ -183,6 +183,13 @@ TEST_F(Accessibility, EachWindowReadsInLayoutOrderAsADialog) {
     want.push_back({R::StaticText, "Правильных ответов, 0"});
     want.push_back({R::Button, "Выход"});
     EXPECT_EQ(children(r), want);
+    // The window itself has the focus: a screen reader reads its labels, the results, on
+    // arrival and for "where am I", and names no control.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&r));
+    EXPECT_TRUE(results->state().focused);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(&Controls(r).button(u"Command2"))
+                     ->state()
+                     .focused);
     Controls(r).button(u"Command2").click();
 }
 

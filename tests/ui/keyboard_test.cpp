@@ -215,12 +215,52 @@ TEST_F(Keyboard, WholeTestFromWelcomeToExitWithKeysAlone) {
                   steps[i].verdict)
             << "question " << i + 1;
     EXPECT_EQ(Controls(r).label(u"Label3(15)").caption().toStdString(), "2");
+    // The window itself holds the keyboard: Exit is one Tab away, the only stop.
+    EXPECT_EQ(focused(), "frmResults");
+    key(Qt::Key_Tab);
     EXPECT_EQ(focused(), "Command2");
     EXPECT_GT(frameDots(Controls(r).button(u"Command2")), 20);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), "Command2");
     EXPECT_FALSE(ended);
     key(Qt::Key_Return);
     EXPECT_TRUE(ended);
     EXPECT_FALSE(r.isVisible());
+}
+
+// A second Return or Space, pressed again after the one on «Результат», finds no control: the
+// results stay until Tab brings the focus to Exit, where the key ends the program. A click on
+// Exit ends it at once.
+TEST_F(Keyboard, TheResultsEndOnlyByExitOnceTabHasReachedIt) {
+    for (const Qt::Key press : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Enter, Qt::Key_unknown}) {
+        SCOPED_TRACE(press);
+        ended = false;
+        Program p;
+        p.start();
+        Controls(p.frmWelcome()).button(u"Command1").click();
+        FrmTest &t = p.frmTest();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+        for (int n = 1; n <= 5; ++n)
+            Controls(t).button(u"Command1").click();
+        FrmResults &r = p.frmResults();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&r));
+        QAbstractButton &exit = Controls(r).button(u"Command2");
+        if (press == Qt::Key_unknown) { // the mouse, the focus nowhere
+            QTest::mouseClick(&exit, Qt::LeftButton);
+            EXPECT_TRUE(ended);
+            continue;
+        }
+        EXPECT_EQ(focused(), "frmResults");
+        for (int i = 0; i < 3; ++i)
+            key(press);
+        EXPECT_FALSE(ended);
+        EXPECT_TRUE(r.isVisible());
+        key(Qt::Key_Tab);
+        ASSERT_TRUE(exit.hasFocus());
+        key(press);
+        EXPECT_TRUE(ended);
+    }
 }
 
 // A mouse user sees no focus cue; the first key that works a window brings one clear frame,
@@ -289,8 +329,12 @@ TEST_F(Keyboard, CuesAppearOnlyOnceKeysAreUsedInTheWindow) {
     FrmResults &r = p.frmResults();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&r));
     QAbstractButton &exit = Controls(r).button(u"Command2");
+    EXPECT_FALSE(exit.hasFocus());
+    const QImage exitUnfocused = shot(exit);
+    EXPECT_EQ(cueBetween(shot(exit), exitUnfocused).pixels, 0);
+    key(Qt::Key_Tab); // from the window itself: Tab turns the cues on there too
     ASSERT_TRUE(exit.hasFocus());
-    EXPECT_EQ(cueBetween(shot(exit), unfocusedShot(exit)).pixels, 0);
+    EXPECT_GT(cueBetween(shot(exit), exitUnfocused).pixels, 20);
     r.hideForm();
 }
 
@@ -375,7 +419,7 @@ TEST_F(Keyboard, AHeldKeyActsOnceAndNothingOnTheWindowItOpens) {
         FrmResults &r = p.frmResults();
         EXPECT_TRUE(r.isVisible());
         EXPECT_FALSE(ended) << "Exit pressed by the key held on Результат";
-        EXPECT_EQ(focused(), "Command2");
+        EXPECT_EQ(focused(), "frmResults");
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(
                 Controls(r).label(QStringLiteral("Label%1").arg(10 + i)).caption().toStdString(),

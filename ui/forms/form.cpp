@@ -30,6 +30,7 @@ Form::Form(const FormDesign &design)
     , background_(design.background)
     , design_(design.clientSize)
     , resizable_(design.resizable)
+    , focusFirstOnShow_(design.focusFirstOnShow)
     , fit_(new WindowFit(*this, design.clientSize, [this](double scale) { rescale(scale); })) {
     setObjectName(design.name);
     setWindowTitle(design.caption);
@@ -70,10 +71,21 @@ void Form::showForm() {
     }
     if (cueKeyBeingHandled())
         showCues();
+    // Held by the window itself, the focus is not handed to the first control when the
+    // window becomes active, as Qt does for a window with none.
+    if (!focusFirstOnShow_ && !focusWidget())
+        setFocus(Qt::OtherFocusReason);
     show();
     // Without a window manager nothing else gives the window the keyboard.
     activateWindow();
-    focusFirst();
+    if (focusFirstOnShow_)
+        focusFirst();
+}
+
+bool Form::event(QEvent *event) {
+    if (keyWorksWindow(event))
+        showCues();
+    return QWidget::event(event);
 }
 
 void Form::focusFirst() {

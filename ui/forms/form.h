@@ -31,6 +31,9 @@ struct FormDesign {
     QSize clientSize;
     QColor background = roleColor(ColorRole::WindowBackground);
     bool resizable = false;
+    // Whether the first control of the tab order takes the focus when the window comes on
+    // screen; if not, the window itself holds the keyboard until Tab reaches a control.
+    bool focusFirstOnShow = true;
 };
 
 class WindowFit;
@@ -94,6 +97,7 @@ signals:
     void itemShownOrHidden(const quiz::ui::Item &item);
 
 protected:
+    bool event(QEvent *event) override; // notes keyboard use while the window itself has it
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     // A window of one fixed size is never maximised: Qt 6.4's own Wayland frame offers the
@@ -125,6 +129,7 @@ private:
     QColor background_;
     QSize design_;
     bool resizable_;
+    bool focusFirstOnShow_;
     double scale_ = 1.0;
     WindowFit *fit_; // owned as a child
     bool placed_ = false;

@@ -184,6 +184,10 @@ bool cueKeyBeingHandled() {
     return g_cueKeyDepth > 0;
 }
 
+bool keyWorksWindow(const QEvent *event) {
+    return cueKey(event);
+}
+
 PushButton::PushButton(Form &form, const QString &name, QRect rect, const QString &caption,
                        const QFont &font)
     : QPushButton(caption, &form) {

@@ -13,7 +13,11 @@ FrmResults::FrmResults()
             .caption = QStringLiteral("Результаты"),
             .clientSize = {649, 480},
             .background = QColor(192, 192, 192),
-            .resizable = true}) {
+            .resizable = true,
+            // Exit, the only control, is reached by Tab: a second Return or Space after the
+            // last question's, meant for it, would otherwise end the program with the results
+            // unread.
+            .focusFirstOnShow = false}) {
     const QColor active = roleColor(ColorRole::ActiveBorder);
 
     // Stacking order, the first listed in front. The button lies above everything painted.
