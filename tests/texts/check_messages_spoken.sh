@@ -6,9 +6,11 @@
 # English otherwise, for a start with no display, with a display where nothing answers, with a
 # platform plugin that is not there, and for the display lost while the test runs. The Russian
 # locale is built privately (localedef) when the system has none.
-#   check_messages_spoken.sh PROGRAM OUT_DIR
+#   check_messages_spoken.sh PROGRAM OUT_DIR [--languages]
+# --languages: which language only, from the start with no display, which needs no X server
+# (the fast loop's check that the program finds its catalogue).
 set -euo pipefail
-program=$1 out=$2
+program=$1 out=$2 only=${3:-}
 rm -rf "$out/home" "$out/runtime"
 mkdir -p "$out/home" "$out/runtime"
 chmod 700 "$out/runtime"
@@ -55,6 +57,11 @@ for c in "${languages[@]}"; do
     [ "$status" -eq 1 ] && [ "$said" = "${c#*|}" ] ||
         fail "with '${c%%|*}': status $status, said: $said"
 done
+if [ "$only" = --languages ]; then
+    [ "$failures" -eq 0 ] || exit 1
+    echo "${#languages[@]} locales, each in its language"
+    exit 0
+fi
 
 # ---- each kind of message, in both languages: settings | Russian | English (a trailing *
 # stands for what the machine adds: the plugins installed)
