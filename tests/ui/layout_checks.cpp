@@ -7,6 +7,7 @@
 #include "windows/program.h"
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -115,6 +116,13 @@ void expectLabelShown(Form &form, Label &label, const QImage &with, const std::s
         << where << ": the text needs " << testing::PrintToString(needs.toAlignedRect())
         << ", more than its rectangle " << testing::PrintToString(label.bounds())
         << ": lines are cut or wrapped past it";
+    // A label too low for two lines of its font is a one-line label: a wrapped text would
+    // be squeezed into it, its second line cut (a table cell a little narrower).
+    const QFontMetricsF metrics(label.font());
+    if (label.bounds().height() < 2 * metrics.lineSpacing()) {
+        EXPECT_LT(needs.height(), 1.5 * metrics.lineSpacing())
+            << where << ": the one-line text wraps in " << testing::PrintToString(label.bounds());
+    }
     EXPECT_GE(shown, ownInk * kLeastShown)
         << where << ": " << shown << " of the " << ownInk
         << " pixels of its ink show: it lies under something or in the colour beneath it";

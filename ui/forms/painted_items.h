@@ -76,6 +76,7 @@ public:
 
     [[nodiscard]] const QString &caption() const { return d_.caption; }
     void setCaption(const QString &caption);
+    [[nodiscard]] const QFont &font() const { return d_.font; }
 
     [[nodiscard]] QRect bounds() const override;
     // Where its text lies, laid out as it is painted: past bounds() when the text needs more
