@@ -77,6 +77,8 @@ int first() {
     std::unique_ptr<QRasterWindow> other;
     return app::startProgram([&other](ui::Program &p) {
         other = std::make_unique<QRasterWindow>();
+        // Gone with the event loop, before the application it belongs to.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&other] { other.reset(); });
         other->resize(300, 100);
         other->show();
         other->requestActivate();
