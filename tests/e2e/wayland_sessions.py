@@ -58,8 +58,11 @@ def key_steps(answers):
         if number < 5:
             yield ["Return"], TEST, f"question {number + 1}, the cue on answer 0", \
                 question_checks(number + 1) + [cue_checks(test_controls(number + 1), "answer 0")], False
-    yield ["Return"], RESULTS, "the results, the cue on Exit", \
-        results_checks() + [cue_checks({"Exit": (EXIT_BUTTON, 3)}, "Exit")], False
+    exit_button = {"Exit": (EXIT_BUTTON, 3)}
+    yield ["Return"], RESULTS, "the results, the focus on no control", \
+        results_checks() + [cue_checks(exit_button, None)], False
+    yield ["Tab"], RESULTS, "the results, the cue on Exit", \
+        results_checks() + [cue_checks(exit_button, "Exit")], False
 
 
 def x11_pictures(program, out, steps):
