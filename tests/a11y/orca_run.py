@@ -436,8 +436,10 @@ def only_caption(d, where, said, caption):
 
 
 def question_step(d, n, chosen, first_wait):
-    """Question n arrives by Return on the previous button; the focus moves down to the
-    chosen answer (Space), then by Tab to the advance button. Returns the verdict earned."""
+    """Question n arrives by Return on the previous button or chosen answer; the arrows
+    move down to the chosen answer, choosing as they go (Space chooses the first), then Tab
+    goes on to the advance button, or, on ENTER_ON_ANSWER, the next Return is pressed on the
+    chosen answer. Returns the verdict earned."""
     text, answers, right, graph = heard.QUESTIONS[n - 1]
     # Arrival: the number, the question (and the graph) once, then the first answer.
     said = d.press("Return", f"question {n}", heard.number(n), text, answers[0], "выбрано",
@@ -452,11 +454,17 @@ def question_step(d, n, chosen, first_wait):
     # Moving among the answers: each says its caption and state, not the question.
     focus = 0
     for target in chosen:
+        if target == focus:
+            d.press("space", f"question {n}: answer {target} chosen", "выбрано")
         while focus < target:
             focus += 1
             said = d.press("Down", f"question {n}: answer {focus}", answers[focus], "выбрано")
             only_caption(d, f"question {n}: Down to answer {focus}", said, answers[focus])
-        d.press("space", f"question {n}: answer {target} chosen", "выбрано")
+            d.check(not re.search(r"\bне выбрано\b", voiced(said)),
+                    f"question {n}: Down to answer {focus} did not choose it: {said!r}")
+    verdict = heard.RIGHT if chosen and chosen[-1] == right else heard.WRONG
+    if n in ENTER_ON_ANSWER and chosen:
+        return verdict
     # Tab to the advance button, through the answers below.
     for below in range(focus + 1, len(answers)):
         said = d.press("Tab", f"question {n}: answer {below}", answers[below], "выбрано")
@@ -465,7 +473,7 @@ def question_step(d, n, chosen, first_wait):
     only_caption(d, f"question {n}: Tab to the advance button", said, heard.advance(n))
     d.check(heard.RIGHT not in d.speech.text(),
             f"before advance {n}: a verdict was spoken: {d.speech.text()!r}")
-    return heard.RIGHT if chosen and chosen[-1] == right else heard.WRONG
+    return verdict
 
 
 def results_step(d, verdicts):
@@ -492,7 +500,8 @@ def exit_step(d):
     d.check(status == 0, f"program ended with status {status}")
 
 
-CHOICES = [[2], [1], [], [1], [0]]  # by the arrow keys, then Space
+CHOICES = [[2], [1], [], [1], [0]]  # by the arrow keys, or Space on the first answer
+ENTER_ON_ANSWER = {2, 4}  # sent off by Return on the chosen answer, not on the button
 
 
 # Orca's own levels (orca.settings.PUNCTUATION_STYLE_*), as its preferences store them.

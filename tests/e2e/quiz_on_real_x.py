@@ -357,8 +357,10 @@ def play(desk, program, out, name, choices, screenshots=None, env=None):
 
 
 def play_by_keys(desk, program, out, answers):
-    """One whole test with the keys alone: answers[q - 1] is the answer chosen on question q
-    by arrows and Space. The cue is drawn on the focused control, and only there."""
+    """One whole test with the keys alone: answers[q - 1] is the answer chosen on question q,
+    by the arrows (which choose as they move) or Space on the first; odd questions are sent
+    off by Return on the chosen answer, even ones by Tab to the advance button and Return.
+    The cue is drawn on the focused control, and only there."""
     quiz = Quiz(desk, program, os.path.join(out, "keys.log"))
     try:
         welcome = quiz.only_window(WELCOME)
@@ -375,14 +377,16 @@ def play_by_keys(desk, program, out, answers):
             quiz.look(test, f"question {number} with the cue on answer 0",
                       question_checks(number) + [cue_checks(controls, "answer 0")])
             answer = answers[number - 1]
-            test.key(*["Down"] * answer)
-            quiz.look(test, f"the cue moved to answer {answer}, nothing chosen",
-                      question_checks(number) + [cue_checks(controls, f"answer {answer}")])
-            test.key("space")
-            below = sum(1 for i in QUESTIONS[number]["shown"] if i > answer)
-            test.key(*["Tab"] * (below + 1))
-            quiz.look(test, f"answer {answer} chosen and the cue on the advance button",
-                      question_checks(number, selected=answer) + [cue_checks(controls, "advance")])
+            test.key(*(["Down"] * answer or ["space"]))
+            quiz.look(test, f"the cue on answer {answer}, chosen",
+                      question_checks(number, selected=answer) +
+                      [cue_checks(controls, f"answer {answer}")])
+            if number % 2 == 0:
+                below = sum(1 for i in QUESTIONS[number]["shown"] if i > answer)
+                test.key(*["Tab"] * (below + 1))
+                quiz.look(test, f"answer {answer} chosen and the cue on the advance button",
+                          question_checks(number, selected=answer) +
+                          [cue_checks(controls, "advance")])
             test.key("Return")
         exit_button = {"Exit": (EXIT_BUTTON, 3)}
         results = quiz.only_window(RESULTS)

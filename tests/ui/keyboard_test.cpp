@@ -102,15 +102,32 @@ protected:
     }
     void TearDown() override { setProgramEnd({}); }
 
-    // Where a keyboard's keys go: the window with the focus.
+    // Where a keyboard's keys go: the focus of the window that has the keyboard. Time
+    // stamped as a hand presses keys, a second apart: a press within the double-click
+    // interval of an advance would be taken for part of it (tested on its own below).
     static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWindow *w = QGuiApplication::focusWindow();
-        ASSERT_NE(w, nullptr) << "no window has the keyboard";
-        // A millisecond apart at least, as a hand's keys are: a press in the millisecond of
-        // the last release is a held key.
-        QTest::qWait(1);
-        QTest::keyClick(w, k, modifiers);
+        keyAfter(1000, k, modifiers);
     }
+    // A key pressed `ms` after the last one went down, held 80 ms.
+    static void keyAfter(int ms, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        ASSERT_NE(QGuiApplication::focusWindow(), nullptr) << "no window has the keyboard";
+        QWidget *target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr) << "nothing has the focus";
+        const QString text = k == Qt::Key_Space    ? QStringLiteral(" ")
+                             : k == Qt::Key_Return ? QStringLiteral("\r")
+                             : k == Qt::Key_Tab    ? QStringLiteral("\t")
+                                                   : QString();
+        handClock += static_cast<quint64>(ms);
+        QKeyEvent press(QEvent::KeyPress, k, modifiers, text);
+        press.setTimestamp(handClock);
+        QApplication::sendEvent(target, &press);
+        // Let go where the focus is now: Tab has moved it, as on a real keyboard.
+        QKeyEvent release(QEvent::KeyRelease, k, modifiers, text);
+        release.setTimestamp(handClock + 80);
+        if (QWidget *now = QApplication::focusWidget())
+            QApplication::sendEvent(now, &release);
+    }
+    static inline quint64 handClock = 1'000'000;
 
     static void keys(Qt::Key k, int times) {
         for (int i = 0; i < times; ++i)
@@ -142,17 +159,13 @@ TEST_F(Keyboard, WholeTestFromWelcomeToExitWithKeysAlone) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
     EXPECT_FALSE(w.isVisible());
 
-    // Arrows only move the focus: the chosen answer is what Space chose last, wherever the
-    // focus went afterwards.
+    // Space chooses the focused answer; an arrow moves the focus and chooses where it goes.
     const Step steps[] = {
-        {{Qt::Key_Space, Qt::Key_Down, Qt::Key_Down}, {0}, Qt::Key_Return, "верно"},
-        {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Space, Qt::Key_Up}, {2}, Qt::Key_Space, "неверно"},
-        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, {}, Qt::Key_Return, "неверно"},
-        {{Qt::Key_Down, Qt::Key_Space, Qt::Key_Return}, {1}, Qt::Key_Return, "верно"},
-        {{Qt::Key_Space, Qt::Key_Down, Qt::Key_Space, Qt::Key_Left},
-         {1},
-         Qt::Key_Return,
-         "неверно"},
+        {{Qt::Key_Space, Qt::Key_Down, Qt::Key_Up}, {0}, Qt::Key_Return, "верно"},
+        {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Up}, {1}, Qt::Key_Space, "верно"},
+        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, {3}, Qt::Key_Return, "неверно"},
+        {{Qt::Key_Down, Qt::Key_Space, Qt::Key_Left, Qt::Key_Right}, {1}, Qt::Key_Return, "верно"},
+        {{Qt::Key_Space, Qt::Key_Down}, {1}, Qt::Key_Return, "неверно"},
     };
     for (int n = 1; n <= 5; ++n) {
         SCOPED_TRACE(n);
@@ -214,7 +227,7 @@ TEST_F(Keyboard, WholeTestFromWelcomeToExitWithKeysAlone) {
         EXPECT_EQ(Controls(r).label(QStringLiteral("Label%1").arg(10 + i)).caption().toStdString(),
                   steps[i].verdict)
             << "question " << i + 1;
-    EXPECT_EQ(Controls(r).label(u"Label3(15)").caption().toStdString(), "2");
+    EXPECT_EQ(Controls(r).label(u"Label3(15)").caption().toStdString(), "3");
     // The window itself holds the keyboard: Exit is one Tab away, the only stop.
     EXPECT_EQ(focused(), "frmResults");
     key(Qt::Key_Tab);
@@ -227,6 +240,45 @@ TEST_F(Keyboard, WholeTestFromWelcomeToExitWithKeysAlone) {
     key(Qt::Key_Return);
     EXPECT_TRUE(ended);
     EXPECT_FALSE(r.isVisible());
+}
+
+// A switch or keypad that gives arrows and Enter alone takes the whole test: the arrows choose
+// as they move, Enter on the chosen answer presses the advance button, and Enter on an answer
+// not chosen sends nothing off.
+TEST_F(Keyboard, ArrowsAndEnterAloneTakeTheWholeTest) {
+    Program p;
+    p.start();
+    FrmWelcome &w = p.frmWelcome();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    key(Qt::Key_Enter, Qt::KeypadModifier);
+    FrmTest &t = p.frmTest();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        const Question &q = question(n);
+        ASSERT_EQ(Controls(t).label(u"Label6").caption(), QStringLiteral("Вопрос № %1").arg(n));
+        for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+            key(enter, enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            EXPECT_EQ(Controls(t).label(u"Label6").caption(), QStringLiteral("Вопрос № %1").arg(n))
+                << "Enter sent off a question with no answer chosen";
+        }
+        // Down past the last shown answer stops there, chosen; Up to the right one.
+        keys(Qt::Key_Down, 5);
+        EXPECT_EQ(focused(), answerName(q.shownAnswers - 1));
+        EXPECT_EQ(selected(t), std::vector<int>{q.shownAnswers - 1});
+        keys(Qt::Key_Up, q.shownAnswers - 1 - q.rightAnswer);
+        EXPECT_EQ(focused(), answerName(q.rightAnswer));
+        EXPECT_EQ(selected(t), std::vector<int>{q.rightAnswer});
+        key(n % 2 ? Qt::Key_Return : Qt::Key_Enter, n % 2 ? Qt::NoModifier : Qt::KeypadModifier);
+    }
+    FrmResults &r = p.frmResults();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&r));
+    EXPECT_EQ(Controls(r).label(u"Label3(15)").caption().toStdString(), "5");
+    key(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(ended);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(ended);
 }
 
 // A second Return or Space, pressed again after the one on «Результат», finds no control: the
@@ -313,8 +365,8 @@ TEST_F(Keyboard, CuesAppearOnlyOnceKeysAreUsedInTheWindow) {
     // Keys in the test window: from now on the focus is drawn there, once, in high contrast.
     QAbstractButton &first = Controls(t).answer(0);
     const QImage firstUnfocused = unfocusedShot(first);
-    key(Qt::Key_Down);
-    key(Qt::Key_Up);
+    key(Qt::Key_Tab); // Tab moves the focus and chooses nothing, unlike the arrows
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_TRUE(first.hasFocus());
     const Cue answerCue = cueBetween(shot(first), firstUnfocused);
     EXPECT_GT(answerCue.pixels, 200);

@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+class QAbstractButton;
+
 namespace quiz::ui {
 
 struct FormDesign {
@@ -66,6 +68,9 @@ public:
     void setFocusOrder(std::initializer_list<QWidget *> order);
     // Gives the focus to the first shown control of the tab order (showForm does).
     void focusFirst();
+    // The button Return or Enter on a chosen answer presses, as a dialog's default button.
+    void setDefaultButton(QAbstractButton *button) { defaultButton_ = button; }
+    [[nodiscard]] QAbstractButton *defaultButton() const { return defaultButton_; }
 
     // The focused control's cue is drawn only once the keyboard has been used in the window
     // (Tab, an arrow, Space or Return), and from then on for good. A mouse user sees none, so
@@ -125,6 +130,7 @@ private:
 
     std::vector<std::unique_ptr<Item>> items_;
     std::vector<QWidget *> tabOrder_;
+    QAbstractButton *defaultButton_ = nullptr;          // owned as a child
     std::vector<std::pair<QWidget *, QRect>> controls_; // with their design rectangles
     QColor background_;
     QSize design_;

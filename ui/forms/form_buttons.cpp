@@ -301,9 +301,16 @@ void AnswerButton::focusInEvent(QFocusEvent *event) {
 }
 
 void AnswerButton::keyPressEvent(QKeyEvent *event) {
-    // Qt's own arrow handling checks the next button whenever the focused one is checked, so
-    // a student reading on through the answers would move their choice along without meaning
-    // to. Here only Space and a click choose.
+    if (returnKey(event)) {
+        // Enter never sends a question off with no answer chosen.
+        if (!event->isAutoRepeat())
+            returnDown_ = isChecked();
+        event->accept();
+        return;
+    }
+    // Qt's own arrow handling chooses the next answer only when the focused one is chosen;
+    // here an arrow always chooses where it goes, so arrows alone (a switch, a keypad) can
+    // answer, and what is chosen is always where the focus is.
     int step = 0;
     switch (event->key()) {
     case Qt::Key_Up:
@@ -333,9 +340,37 @@ void AnswerButton::keyPressEvent(QKeyEvent *event) {
         if (!next || (id - g->id(next)) * step < 0)
             next = b;
     }
-    if (next)
+    if (next) {
+        // Chosen before the focus moves, so a screen reader hears the move once, with its
+        // new state.
+        next->setChecked(true);
         next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    }
     event->accept();
+}
+
+void AnswerButton::keyReleaseEvent(QKeyEvent *event) {
+    if (!returnKey(event)) {
+        QRadioButton::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat() || !returnDown_)
+        return;
+    returnDown_ = false;
+    const auto *form = qobject_cast<const Form *>(window());
+    QAbstractButton *advance = form ? form->defaultButton() : nullptr;
+    if (!advance || !isChecked() || !advance->isVisible() || !advance->isEnabled())
+        return;
+    // Pressed where it stands: the focus comes back into the answers from outside them, so a
+    // screen reader reads the new question, which it skips for a move between two answers.
+    advance->setFocus(Qt::OtherFocusReason);
+    advance->click();
+}
+
+void AnswerButton::focusOutEvent(QFocusEvent *event) {
+    returnDown_ = false;
+    QRadioButton::focusOutEvent(event);
 }
 
 AnswerGroup::AnswerGroup(Form &form, QString name)

@@ -87,6 +87,8 @@ FrmTest::FrmTest(ResultsView &results)
                   {Label4, &optVar.button(0), &optVar.button(1), &optVar.button(2),
                    &optVar.button(3), &optVar.button(4)});
 
+    setDefaultButton(Command1);
+
     connect(Command1, &QPushButton::clicked, this, [this] {
         run_.Advance();
         // A new question starts at its first answer, and a second Return skips nothing.
