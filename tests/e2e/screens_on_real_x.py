@@ -8,12 +8,15 @@ nothing of it covered by a panel or off the screen.
 usage: screens_on_real_x.py PROGRAM OUTPUT_FOLDER WM SCENARIO
        screens_on_real_x.py --list
 
-WM is fluxbox, openbox, icewm, xfwm4 or mutter (each with its own panel, if it has one). Scenarios:
-scaled_150 (1366 x 768 at 150 %), projector (800 x 600), portrait (768 x 1366),
+WM is fluxbox, openbox, icewm, xfwm4 or mutter (each with its own panel, if it has one), or none.
+Scenarios: scaled_150 (1366 x 768 at 150 %), projector (800 x 600), portrait (768 x 1366),
 resolution_change (1366 x 768, switched to 800 x 600 with xrandr at question 2),
-second_start (a second start while the test runs, on a session bus) and
-second_start_without_a_bus (the same with none). Screenshots of the whole
-screen at each window go to OUTPUT_FOLDER/WM-SCENARIO/.
+second_start (a second start while the test runs, on a session bus),
+second_start_without_a_bus (the same with none), centred (1280 x 1024: every frame centred,
+every client area exactly with no window manager), dragged_off (the window dragged off the
+screen before each of two resolution changes, under fluxbox with its toolbar) and scaled_200
+(1024 x 768 at 200 %). Screenshots of the whole screen at each window go to
+OUTPUT_FOLDER/WM-SCENARIO/.
 """
 
 import os
@@ -25,7 +28,8 @@ import traceback
 sys.dont_write_bytecode = True  # nothing lands in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from quiz_on_real_x import (ADVANCE_BUTTON, ANSWER_BUTTONS, EXIT_BUTTON, QUESTIONS,  # noqa: E402
-                            RESULTS, START_BUTTON, TEST, WELCOME, Quiz, centre, dark, painted)
+                            RESULTS, START_BUTTON, TEST, WELCOME, Quiz, centre, centred_client,
+                            dark, painted)
 from xdesk import WINDOW_MANAGERS, Desk, Image, scaled, wait_for  # noqa: E402
 
 MIXED = [0, 0, 2, 1, 0]  # the answer clicked on each question
@@ -105,8 +109,10 @@ def caption_inked(img, rect, scale, what):
 class Run:
     """One start of the program, played by the mouse through every window."""
 
-    def __init__(self, desk, program, out, name, env=None):
-        self.desk, self.out = desk, out
+    def __init__(self, desk, program, out, name, env=None, centred=False):
+        # centred: every frame centred on the work area to 2 pixels, the client area exactly
+        # where no window manager runs (nothing to frame it, nothing to round).
+        self.desk, self.out, self.centred = desk, out, centred
         self.shots = os.path.join(out, name)
         os.makedirs(self.shots, exist_ok=True)
         self.quiz = Quiz(desk, program, os.path.join(self.shots, "program.log"), env=env)
@@ -120,6 +126,12 @@ class Run:
         def probe():
             last.clear()
             win, info, scale = fitted_window(self.quiz, design)
+            if self.centred:
+                want = centred_client(win, info["width"], info["height"])
+                off = max(abs(info["x"] - want[0]), abs(info["y"] - want[1]))
+                allowed = 0 if self.desk.wm_name == "none" else 2
+                assert off <= allowed, (f"{design['title']!r}: client area at {info['x']},"
+                                        f"{info['y']}, centred is {want}")
             try:
                 own, screen = on_screen(self.desk, win, info)
             except Differs as differs:
@@ -180,11 +192,26 @@ class Run:
 # ---- scenarios ---------------------------------------------------------------------------
 
 
-def played_on(size, env=None):
+def played_on(size, env=None, centred=False):
     def scenario(wm, program, out, name):
         with Desk(size=size, wm=wm) as desk:
-            Run(desk, program, out, name, env).whole_test()
+            Run(desk, program, out, name, env, centred).whole_test()
     return scenario
+
+
+def switch_to(desk, mode):
+    """The screen switched to mode (800 x 600, made first, or the screen's own first one),
+    as a display settings dialog does, once the window manager has followed it."""
+    w, h = mode
+    if mode == (800, 600) and "800x600" not in desk.run("xrandr"):
+        desk.run("xrandr", "--newmode", "800x600", "40", "800", "840", "968", "1056",
+                 "600", "601", "605", "628")
+        desk.run("xrandr", "--addmode", "screen", "800x600")
+    desk.run("xrandr", "--output", "screen", "--mode", f"{w}x{h}")
+    wait_for(f"the screen at {w} x {h}", lambda: desk.screen_size() == mode)
+    # The window manager's work area follows the screen, and the window follows both.
+    wait_for(f"the work area within {w} x {h}",
+             lambda: desk.work_area()[2] <= w and desk.work_area()[3] <= h)
 
 
 def resolution_change(wm, program, out, name):
@@ -197,14 +224,35 @@ def resolution_change(wm, program, out, name):
             if number != 2:
                 return
             run.look(TEST, "question2-before")
-            desk.run("xrandr", "--newmode", "800x600", "40", "800", "840", "968", "1056",
-                     "600", "601", "605", "628")
-            desk.run("xrandr", "--addmode", "screen", "800x600")
-            desk.run("xrandr", "--output", "screen", "--mode", "800x600")
-            wait_for("the screen at 800 x 600", lambda: desk.screen_size() == (800, 600))
-            # The window manager's work area follows the screen, and the window follows both.
-            wait_for("the work area within 800 x 600",
-                     lambda: desk.work_area()[2] <= 800 and desk.work_area()[3] <= 600)
+            switch_to(desk, (800, 600))
+
+        run.whole_test(before)
+
+
+def dragged_off(wm, program, out, name):
+    """The window dragged partly off the screen, then the resolution dropped from 1366 x 768
+    to 800 x 600: it is fitted and placed again wherever it was. At question 2 dragged to the
+    bottom right; at question 3 the screen back at 1366 x 768; at question 4 dragged above the
+    top right. Under fluxbox its toolbar is shown, so that its work area changes with the
+    screen."""
+    with Desk(size=(1366, 768), wm=wm, toolbar=wm == "fluxbox") as desk:
+        run = Run(desk, program, out, name)
+        drags = {2: (1200, 600), 4: (1000, -200)}
+
+        def before(number):
+            if number == 3:
+                run.look(TEST, "question3-before")
+                switch_to(desk, (1366, 768))
+            if number not in drags:
+                return
+            x, y = drags[number]
+            win, _ = run.look(TEST, f"question{number}-before")
+            was = win.info()
+            desk.run("xdotool", "windowmove", str(win.id), str(x), str(y))
+            # As far as the window manager lets it go (some keep the title bar on the screen).
+            wait_for(f"the window dragged towards {x}, {y}",
+                     lambda: win.info()["x"] - was["x"] > 100)
+            switch_to(desk, (800, 600))
 
         run.whole_test(before)
 
@@ -277,6 +325,12 @@ SCENARIOS = {
     "second_start": ("a second start during the test", second_start),
     "second_start_without_a_bus": ("a second start with no session bus",
                                    second_start_without_a_bus),
+    "centred": ("a whole test on 1280 x 1024, every window centred",
+                played_on((1280, 1024), centred=True)),
+    "dragged_off": ("the window dragged off the screen before two resolution changes",
+                    dragged_off),
+    "scaled_200": ("a whole test on 1024 x 768 at 200 %",
+                   played_on((1024, 768), {"QT_SCALE_FACTOR": "2"})),
 }
 
 

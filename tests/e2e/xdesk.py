@@ -157,6 +157,8 @@ class Window:
 # Window managers a desk can run, and the name each gives wmctrl -m.
 WINDOW_MANAGERS = {"fluxbox": "Fluxbox", "openbox": "Openbox", "icewm": "IceWM", "xfwm4": "Xfwm4",
                    "mutter": "Mutter",
+                   # No window manager at all, as a kiosk or exam session started by xinit.
+                   "none": None,
                    # The tests' own: frames late and drops the first move after (late_frame_wm.cpp).
                    "late_frame": "LateFrame"}
 # Those that keep a panel on the screen (icewm its taskbar).
@@ -184,8 +186,10 @@ class Desk:
     """Xvfb with a window manager (fluxbox unless told) on a free display, and a session bus
     of its own if asked (or the bus at the address given), torn down by PID on close."""
 
-    def __init__(self, size=(SCREEN_W, SCREEN_H), wm="fluxbox", session_bus=False):
-        self.size, self.wm_name = size, wm
+    def __init__(self, size=(SCREEN_W, SCREEN_H), wm="fluxbox", session_bus=False,
+                 toolbar=False):
+        # toolbar: fluxbox's own panel shown, so its work area follows a resolution change.
+        self.size, self.wm_name, self.toolbar = size, wm, toolbar
         self.bus = None
         self.tmp = tempfile.TemporaryDirectory(prefix="quiz-e2e-")
         self.home = os.path.join(self.tmp.name, "home")
@@ -217,7 +221,7 @@ class Desk:
                 self._start_bus()
             if wm == "fluxbox":
                 self._start_fluxbox()
-            else:
+            elif wm != "none":
                 self._start_wm()
         except BaseException:
             self.close()
@@ -260,7 +264,7 @@ class Desk:
 
     def _start_fluxbox(self):
         # No wallpaper (its setter fails here and leaves a message box running) and no
-        # toolbar. fluxbox replaces an rc without configVersion, or any rc when its folder
+        # toolbar unless asked. fluxbox replaces an rc without configVersion, or any rc when its folder
         # is missing, with its defaults.
         config = os.path.join(self.home, ".fluxbox")
         os.makedirs(config)
@@ -271,7 +275,7 @@ class Desk:
         with open(rc, "w") as f:
             f.write("session.configVersion: 13\n"
                     f"session.styleOverlay: {overlay}\n"
-                    "session.screen0.toolbar.visible: false\n")
+                    f"session.screen0.toolbar.visible: {str(self.toolbar).lower()}\n")
         with self._log("fluxbox.log") as log:
             self.wm = subprocess.Popen([tool("fluxbox"), "-display", self.display, "-rc", rc],
                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -287,6 +291,9 @@ class Desk:
             return result.returncode == 0 and "Fluxbox" in result.stdout
 
         wait_for("fluxbox to manage the screen", managing)
+        if self.toolbar:
+            wait_for("fluxbox's toolbar in the work area",
+                     lambda: self.work_area()[3] < self.screen_size()[1])
 
     def _start_bus(self):
         services = os.path.join(self.tmp.name, "services")

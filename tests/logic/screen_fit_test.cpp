@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 using namespace quiz;
@@ -130,4 +132,92 @@ TEST(ScreenFit, FrameCentredOnTheWorkAreaAndNeverOffIt) {
         SCOPED_TRACE(row.what);
         EXPECT_EQ(centredFrame(row.client, row.work, row.frame), row.frameTopLeft);
     }
+}
+
+// The window system counts in logical pixels of dpr screen pixels: the placement, rounded back
+// to the screen's pixels as the window system does, keeps the frame wholly inside the work
+// area, centred to a screen pixel or two, and no window manager's frame width (icewm's 5 at
+// 200 %) puts it a pixel past the edge.
+TEST(ScreenFit, PlacedInLogicalPixelsWhollyInsideOnceRounded) {
+    struct Row {
+        const char *what;
+        Extent design;
+        ScreenPixels screen;
+        FrameMargins frame;
+        Placement want;
+    };
+    const Row rows[] = {
+        {"no window manager, 1280x1024: exactly centred",
+         kWelcome,
+         {{0, 0}, {0, 0, 1280, 1024}, 1.0},
+         kNoFrame,
+         {1.0, {640, 480}, {320, 272}}},
+        {"1024x768 at 200 % under icewm: a logical pixel narrower, not a pixel past the edge",
+         kTest,
+         {{0, 0}, {0, 0, 1024, 741}, 2.0},
+         kIcewm,
+         {0.5536, {506, 349}, {3, 15}}},
+        {"1366x768 at 150 % under icewm",
+         kTest,
+         {{0, 0}, {0, 0, 1366, 741}, 1.5},
+         kIcewm,
+         {0.7511, {686, 474}, {112, 16}}},
+        {"the same on a second screen",
+         kTest,
+         {{1366, 0}, {1366, 0, 1366, 741}, 1.5},
+         kIcewm,
+         {0.7511, {686, 474}, {1478, 16}}},
+        {"800x600 after a resolution drop, icewm's taskbar",
+         kTest,
+         {{0, 0}, {0, 0, 800, 574}, 1.0},
+         kIcewm,
+         {0.8623, {788, 545}, {6, 24}}},
+        {"too large even at the smallest scale: the top left shows",
+         kTest,
+         {{0, 0}, {0, 0, 160, 120}, 1.0},
+         kFluxbox,
+         {kSmallestScale, {228, 158}, {1, 20}}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        const Placement p = placeWindow(row.design, row.screen, row.frame);
+        EXPECT_NEAR(p.scale, row.want.scale, 0.0005);
+        EXPECT_EQ(p.size, row.want.size);
+        EXPECT_EQ(p.clientAt, row.want.clientAt);
+        EXPECT_EQ(p.size, scaledSize(row.design, p.scale));
+    }
+}
+
+TEST(ScreenFit, RoundedPlacementAlwaysInsideAndCentred) {
+    constexpr FrameMargins kOdd{3, 27, 3, 3};
+    for (const Extent design : {kTest, kWelcome, kResults})
+        for (const double dpr : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0})
+            for (const FrameMargins frame : {kNoFrame, kFluxbox, kIcewm, kOdd})
+                for (int w = 640; w <= 3840; w += 131)
+                    for (int h = 480; h <= 2160; h += 113) {
+                        const ScreenPixels screen{{0, 0}, {0, 0, w, h}, dpr};
+                        const Placement p = placeWindow(design, screen, frame);
+                        const Spot at = toScreenPixels(p.clientAt, screen);
+                        const int cw = toScreenPixels(p.size.width, dpr);
+                        const int ch = toScreenPixels(p.size.height, dpr);
+                        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " at " +
+                                     std::to_string(dpr));
+                        const int left = at.x - frame.left;
+                        const int top = at.y - frame.top;
+                        const int right = w - (at.x + cw + frame.right);
+                        const int bottom = h - (at.y + ch + frame.bottom);
+                        ASSERT_GE(left, 0);
+                        ASSERT_GE(top, 0);
+                        ASSERT_GE(right, 0);
+                        ASSERT_GE(bottom, 0);
+                        // A logical pixel's worth either way, at most.
+                        const int slack = static_cast<int>(std::ceil(dpr)) + 1;
+                        ASSERT_LE(std::abs(left - right), slack);
+                        ASSERT_LE(std::abs(top - bottom), slack);
+                        // Never larger than the design at the user's scale, and no more than
+                        // a few logical pixels below what fits.
+                        ASSERT_LE(p.scale, 1.0);
+                        const double best = fittedScale(design, screen.work, frame, dpr) / dpr;
+                        ASSERT_GE(p.scale, std::min(1.0, best) - 4.0 / design.height - 1e-9);
+                    }
 }

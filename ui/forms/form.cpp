@@ -7,6 +7,7 @@
 #include "forms/forms_ending.h"
 #include "pictures/pictures.h"
 #include "placement/window_fit.h"
+#include "screen_fit.h"
 
 #include <QCloseEvent>
 #include <QPaintEvent>
@@ -137,8 +138,8 @@ QSize Form::designSize(const QWidget &control) const {
 
 void Form::rescale(double scale) {
     scale_ = scale;
-    const QSize size(static_cast<int>(std::floor(design_.width() * scale + 1e-9)),
-                     static_cast<int>(std::floor(design_.height() * scale + 1e-9)));
+    const Extent scaled = scaledSize({design_.width(), design_.height()}, scale);
+    const QSize size(scaled.width, scaled.height);
     if (resizable_) {
         setMinimumSize(size);
         resize(size);

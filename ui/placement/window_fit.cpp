@@ -4,7 +4,6 @@
 #include "placement/window_fit.h"
 
 #include "placement/x11_window.h"
-#include "screen_fit.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -13,7 +12,6 @@
 #include <QWindow>
 
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -23,49 +21,44 @@ namespace {
 
 // The frames the window manager drew around the last windows shown, in screen pixels, one
 // for fixed-size windows and one for resizable ones (some add a resize grip): every window
-// of the program of a kind gets the same one. Before any has shown, X window managers' usual
-// title bar and border (fluxbox's and openbox's exactly), so the first placement is rarely
-// corrected; other platforms draw none the program can see.
-std::optional<QMargins> g_knownFrame[2];
+// of the program of a kind gets the same one.
+std::optional<FrameMargins> g_knownFrame[2];
 
-QMargins guessedFrame() {
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+// How often the window system is asked where a window being placed is, and for how long at
+// most (a loaded machine's window manager may take seconds to frame it).
+constexpr int kTickMs = 40;
+constexpr int kLongestMs = 10'000;
+
+bool onX() {
+    return x11::available();
+}
+
+// Before any window has shown: X window managers' usual title bar and border (fluxbox's and
+// openbox's exactly), none where no window manager runs; other platforms draw none the
+// program can see before the show.
+FrameMargins guessedFrame() {
+    if (onX() && x11::windowManagerRuns())
         return {1, 20, 1, 1};
     return {};
 }
 
-// How often a window not where it was asked to be is asked again.
-constexpr int kRetries = 3;
-// A frame other than assumed that would move the window by no more than this leaves it be:
-// a move while the window manager still frames the window may be lost.
-constexpr int kNearEnough = 2;
-// On X: how often the server is asked where a shown window is, for how long at most (a loaded
-// machine's window manager may take seconds to frame it), how many answers in a row must find
-// it framed where it was asked before it is left be, and how often it is asked again.
-constexpr int kCheckMs = 40;
-constexpr int kMaxChecks = 10'000 / kCheckMs;
-constexpr int kSteady = 3;
-constexpr int kMovesAgain = 5;
-// A window manager may make a resizable window a few pixels larger than asked (mutter rounds
-// to its size increment, which Qt sets to 2 at 150 %): the window is then drawn smaller by as
-// much, up to this, so that the frame still fits.
-constexpr int kMostTrim = 8;
-
-bool near(QPoint a, QPoint b) {
-    return std::abs(a.x() - b.x()) <= kNearEnough && std::abs(a.y() - b.y()) <= kNearEnough;
+FrameMargins toFrame(const QMargins &m) {
+    return {m.left(), m.top(), m.right(), m.bottom()};
 }
 
-// Where Qt puts a point of the window's own coordinates on the screen: screens keep their
-// native top left, and what lies beyond it is scaled.
-QPoint toNative(QPoint logical, const QScreen &screen) {
-    const QPoint origin = screen.geometry().topLeft();
-    const qreal dpr = screen.devicePixelRatio();
-    return origin + QPoint(static_cast<int>(std::lround((logical.x() - origin.x()) * dpr)),
-                           static_cast<int>(std::lround((logical.y() - origin.y()) * dpr)));
-}
-
-int toScreen(int logical, qreal dpr) {
-    return static_cast<int>(std::lround(logical * dpr));
+// Where the window system counts the screen in logical pixels (Qt does, at a scale), the
+// work area back in the screen's own: the innermost screen pixels that round to Qt's.
+ScreenPixels pixelsOf(const QScreen &s) {
+    const qreal dpr = s.devicePixelRatio();
+    const QPoint origin = s.geometry().topLeft();
+    const QRect avail = s.availableGeometry();
+    auto inner = [dpr](int logical) {
+        return dpr == 1.0 ? logical : static_cast<int>(std::ceil((logical - 0.5) * dpr - 1e-9));
+    };
+    const Spot at =
+        toScreenPixels(Spot{avail.x(), avail.y()}, ScreenPixels{{origin.x(), origin.y()}, {}, dpr});
+    return {
+        {origin.x(), origin.y()}, {at.x, at.y, inner(avail.width()), inner(avail.height())}, dpr};
 }
 
 } // namespace
@@ -73,10 +66,10 @@ int toScreen(int logical, qreal dpr) {
 WindowFit::WindowFit(QWidget &window, QSize design, std::function<void(double)> rescale)
     : QObject(&window)
     , window_(window)
-    , design_(design)
-    , rescale_(std::move(rescale)) {
-    checks_.setInterval(kCheckMs);
-    connect(&checks_, &QTimer::timeout, this, [this] { check(true); });
+    , rescale_(std::move(rescale))
+    , check_({design.width(), design.height()}) {
+    ticks_.setInterval(kTickMs);
+    connect(&ticks_, &QTimer::timeout, this, [this] { judge(true); });
 }
 
 QScreen *WindowFit::screen() const {
@@ -85,58 +78,84 @@ QScreen *WindowFit::screen() const {
     return QGuiApplication::primaryScreen();
 }
 
-std::optional<QMargins> WindowFit::drawnFrame(const QScreen &screen,
-                                              const std::optional<x11::Placement> &real) const {
-    // On X the window manager's own word, in screen pixels, once it has framed the window.
-    if (real && real->frame)
-        return real->frame;
+std::optional<FrameMargins> WindowFit::drawnFrame(const QScreen &screen,
+                                                  const std::optional<x11::Geometry> &real) const {
+    const QWindow *handle = window_.windowHandle();
+    if (!handle || !window_.isVisible())
+        return std::nullopt; // none drawn yet
+    if (onX()) {
+        // The window manager's own word, once it has framed the window; none at all where no
+        // window manager runs.
+        if (real && real->frame)
+            return toFrame(*real->frame);
+        if (!x11::windowManagerRuns())
+            return FrameMargins{};
+    }
     // Else Qt's, which it measures a little after the window first comes on screen, or knows
     // from the start where the platform draws the frame. Before that Qt says nothing (a null
     // frame), and while the window manager is still framing the window Qt may measure it
     // against a frame not yet sized (margins of -639): neither is taken.
-    const QWindow *handle = window_.windowHandle();
-    const QMargins m = handle ? handle->frameMargins() : QMargins();
+    const QMargins m = handle->frameMargins();
     auto plausible = [](int v) { return v >= 0 && v <= 200; };
     if (m.isNull() || !plausible(m.left()) || !plausible(m.top()) || !plausible(m.right()) ||
         !plausible(m.bottom()))
         return std::nullopt;
     const qreal dpr = screen.devicePixelRatio();
-    return QMargins(toScreen(m.left(), dpr), toScreen(m.top(), dpr), toScreen(m.right(), dpr),
-                    toScreen(m.bottom(), dpr));
+    return FrameMargins{toScreenPixels(m.left(), dpr), toScreenPixels(m.top(), dpr),
+                        toScreenPixels(m.right(), dpr), toScreenPixels(m.bottom(), dpr)};
 }
 
-QMargins WindowFit::frame(const QScreen &screen) const {
+FrameMargins WindowFit::frame(const QScreen &screen) const {
     const bool resizable = window_.minimumSize() != window_.maximumSize();
-    std::optional<QMargins> &known = g_knownFrame[resizable];
-    // A window not shown has no frame drawn yet: the server is not asked, as its round trips
-    // would delay the first paint.
+    std::optional<FrameMargins> &known = g_knownFrame[resizable];
+    // A window not shown has no frame drawn yet: the server is not asked (its round trips
+    // would come before the first paint).
     const QWindow *handle = window_.windowHandle();
-    if (auto drawn = drawnFrame(screen, handle && window_.isVisible() ? x11::placementOf(*handle)
-                                                                      : std::nullopt))
-        known = drawn;
+    if (handle && window_.isVisible()) {
+        if (auto drawn = drawnFrame(screen, x11::geometryOf(*handle)))
+            known = drawn;
+    }
     // The first window of a kind takes the other kind's frame: closer than the guess wherever
     // the manager's frame is not fluxbox's, and the same as the guess there but for its grip.
-    return known.value_or(g_knownFrame[!resizable].value_or(guessedFrame()));
+    if (known)
+        return *known;
+    if (g_knownFrame[!resizable])
+        return *g_knownFrame[!resizable];
+    return guessedFrame();
 }
 
-WindowFit::Plan WindowFit::plan(const QScreen &s, const QMargins &m) const {
-    const qreal dpr = s.devicePixelRatio();
-    const QRect avail = s.availableGeometry();
-    // Qt rounds the work area, and the window's size, to whole pixels of its own: at a
-    // fractional scale each may then be a screen pixel larger than the screen has.
-    const int slack = dpr == std::floor(dpr) ? 0 : static_cast<int>(std::ceil(dpr));
-    const WorkArea work{0, 0, toScreen(avail.width(), dpr) - slack - trim_.width(),
-                        toScreen(avail.height(), dpr) - slack - trim_.height()};
-    const FrameMargins frame{m.left(), m.top(), m.right(), m.bottom()};
-    const Extent design{design_.width(), design_.height()};
-    // At the user's scale the window's own pixels are design pixels; below it, fewer.
-    const double scale = std::min(1.0, fittedScale(design, work, frame, dpr) / dpr);
-    const Extent client = scaledSize(design, scale * dpr);
-    const Spot at = centredFrame(client, work, frame);
-    // Qt asks the window manager for the client area's place (static gravity), so the frame
-    // goes there by way of its margins.
-    return {scale, QPoint(avail.x() + static_cast<int>(std::lround((at.x + m.left()) / dpr)),
-                          avail.y() + static_cast<int>(std::lround((at.y + m.top()) / dpr)))};
+std::optional<Seen> WindowFit::seen(const QScreen &screen) const {
+    QWindow *handle = window_.windowHandle();
+    if (!handle || !window_.isVisible())
+        return std::nullopt;
+    // On X the server's word, not Qt's belief.
+    const auto real = onX() ? x11::geometryOf(*handle) : std::nullopt;
+    if (onX() && !real)
+        return std::nullopt;
+    const std::optional<FrameMargins> frame = drawnFrame(screen, real);
+    if (frame)
+        g_knownFrame[window_.minimumSize() != window_.maximumSize()] = frame;
+    if (real) {
+        return Seen{
+            {real->client.x(), real->client.y()}, {real->size.width(), real->size.height()}, frame};
+    }
+    const ScreenPixels pixels = pixelsOf(screen);
+    const QRect g = window_.geometry();
+    Spot at = toScreenPixels(Spot{g.x(), g.y()}, pixels);
+    // Where the compositor alone places windows (Wayland), the place is not the program's.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        at = toScreenPixels(check_.placement().clientAt, pixels);
+    return Seen{
+        at, {toScreenPixels(g.width(), pixels.dpr), toScreenPixels(g.height(), pixels.dpr)}, frame};
+}
+
+void WindowFit::apply(const Placement &p) {
+    if (p.scale != scale_) {
+        scale_ = p.scale;
+        rescale_(p.scale);
+    }
+    window_.setGeometry(
+        QRect(QPoint(p.clientAt.x, p.clientAt.y), QSize(p.size.width, p.size.height)));
 }
 
 void WindowFit::fitAndPlace() {
@@ -145,82 +164,52 @@ void WindowFit::fitAndPlace() {
     if (!s)
         return;
     stale_ = false;
-    assumedFrame_ = frame(*s);
-    const Plan p = plan(*s, assumedFrame_);
-    if (p.scale != scale_) {
-        scale_ = p.scale;
-        rescale_(p.scale);
-    }
-    window_.setGeometry(QRect(p.clientAt, window_.size()));
-    if (asked_ != p.clientAt || !settling_)
-        retries_ = 0;
-    asked_ = p.clientAt;
-    settling_ = true;
+    apply(check_.place(pixelsOf(*s), frame(*s)));
+    giveUp_.setRemainingTime(kLongestMs);
     watch();
-    startChecking();
+    if (window_.isVisible())
+        ticks_.start();
 }
 
-void WindowFit::startChecking() {
-    if (!onX_)
-        return; // elsewhere the window's events tell
-    checksLeft_ = kMaxChecks;
-    steadyChecks_ = 0;
-    checks_.start();
-}
-
-void WindowFit::check(bool tick) {
+void WindowFit::askAgain() {
     QWindow *handle = window_.windowHandle();
     QScreen *s = screen();
-    const auto real = handle && s && window_.isVisible() && --checksLeft_ >= 0
-                          ? x11::placementOf(*handle)
-                          : std::nullopt;
-    if (!real) {
-        checks_.stop();
-        settling_ = false; // after this it is the user's to move
+    if (!handle || !s)
+        return;
+    const Placement &p = check_.placement();
+    if (!onX()) {
+        window_.setGeometry(
+            QRect(QPoint(p.clientAt.x, p.clientAt.y), QSize(p.size.width, p.size.height)));
         return;
     }
-    // The frame the window manager has drawn may differ from the one assumed, and no event
-    // says when it arrives: a placement made for another frame is made again.
-    const std::optional<QMargins> drawn = drawnFrame(*s, real);
-    if (drawn && *drawn != assumedFrame_) {
-        const Plan p = plan(*s, *drawn);
-        if (p.scale != scale_ || p.clientAt != asked_) {
-            fitAndPlace();
-            return;
-        }
-        assumedFrame_ = *drawn;
-    }
-    if (!tick)
-        return; // the rest wants the window manager's answers a check apart
-    const QSize seenBefore = std::exchange(lastSize_, real->size);
-    // A window manager still framing the window may drop a move, and Qt, believing the
-    // window went there, would never ask again.
-    const QPoint want = toNative(asked_, *s);
-    if (!near(real->client, want)) {
-        steadyChecks_ = 0;
-        if (++retries_ <= kMovesAgain)
-            x11::moveClient(*handle, want);
+    const ScreenPixels pixels = pixelsOf(*s);
+    const Spot at = toScreenPixels(p.clientAt, pixels);
+    x11::configureClient(*handle, QRect(at.x, at.y, toScreenPixels(p.size.width, pixels.dpr),
+                                        toScreenPixels(p.size.height, pixels.dpr)));
+}
+
+void WindowFit::judge(bool timed) {
+    QScreen *s = screen();
+    const std::optional<Seen> now = s && !giveUp_.hasExpired() ? seen(*s) : std::nullopt;
+    if (!now || !check_.settling()) {
+        ticks_.stop(); // after this it is the user's to move
         return;
     }
-    if (!drawn)
-        return;
-    // Framed where asked, twice at this size: a frame larger than the work area was made so by
-    // the window manager.
-    const QMargins &f = *drawn;
-    const qreal dpr = s->devicePixelRatio();
-    const QSize over = real->size + QSize(f.left() + f.right(), f.top() + f.bottom()) -
-                       QSize(toScreen(s->availableGeometry().width(), dpr),
-                             toScreen(s->availableGeometry().height(), dpr));
-    if ((over.width() > 0 || over.height() > 0) && real->size == seenBefore &&
-        trim_.width() + over.width() <= kMostTrim && trim_.height() + over.height() <= kMostTrim) {
-        trim_ += QSize(std::max(0, over.width()), std::max(0, over.height()));
-        fitAndPlace();
-        return;
+    judging_ = true;
+    switch (check_.judge(*now, timed)) {
+    case ScreenFitCheck::Step::Wait:
+        break;
+    case ScreenFitCheck::Step::Place:
+        apply(check_.placement());
+        break;
+    case ScreenFitCheck::Step::AskAgain:
+        askAgain();
+        break;
+    case ScreenFitCheck::Step::Done:
+        ticks_.stop();
+        break;
     }
-    if (++steadyChecks_ >= kSteady) {
-        checks_.stop();
-        settling_ = false;
-    }
+    judging_ = false;
 }
 
 void WindowFit::watch() {
@@ -231,7 +220,6 @@ void WindowFit::watch() {
     if (!handle)
         return;
     watching_ = true;
-    onX_ = x11::available();
     handle->installEventFilter(this);
     connect(handle, &QWindow::screenChanged, this, [this](QScreen *s) {
         follow(s);
@@ -253,6 +241,7 @@ void WindowFit::follow(QScreen *screen) {
 }
 
 void WindowFit::screenChanged() {
+    // Wherever the window stands now: placed anew on the screen as it is.
     if (window_.isVisible())
         fitAndPlace();
     else
@@ -260,43 +249,17 @@ void WindowFit::screenChanged() {
 }
 
 bool WindowFit::eventFilter(QObject *watched, QEvent *event) {
-    if (onX_) {
-        // The server is asked instead, at once when the window hears from it (so a window
-        // placed for a frame other than the one drawn moves before it is seen much), and on
-        // the timer, which also catches what sends no event. A window manager may place a
-        // window anew at each map.
-        const auto type = event->type();
-        if (type == QEvent::Show && !checks_.isActive())
-            startChecking();
-        else if (checks_.isActive() && !checking_ &&
-                 (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)) {
-            checking_ = true;
-            check(false);
-            checking_ = false;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-    const bool framed = event->type() == QEvent::Expose || event->type() == QEvent::Move ||
-                        event->type() == QEvent::Resize;
-    QScreen *s = framed && window_.isVisible() ? screen() : nullptr;
-    if (!s)
-        return QObject::eventFilter(watched, event);
-    // A placement that took the frame to be other than the one the window manager drew is
-    // made again. While the window manager frames the window, it may answer a move with an
-    // older place, or Qt may measure a frame still being drawn: until the window is where it
-    // was asked to be, it is asked again, a few times. After that it is the user's to move.
-    if (const QMargins now = frame(*s); now != assumedFrame_) {
-        const Plan p = plan(*s, now);
-        const QPoint off = p.clientAt - window_.geometry().topLeft();
-        if (p.scale != scale_ || std::abs(off.x()) > kNearEnough || std::abs(off.y()) > kNearEnough)
-            fitAndPlace();
-        else
-            assumedFrame_ = now;
-    } else if (settling_) {
-        if (window_.geometry().topLeft() == asked_)
-            settling_ = false;
-        else if (++retries_ <= kRetries)
-            fitAndPlace();
+    // The window system is asked at once when the window hears from it (so a window placed
+    // for a frame other than the one drawn moves before it is seen much), and on the timer,
+    // which also catches what sends no event. A window manager may place a window anew at
+    // each map.
+    const auto type = event->type();
+    if (type == QEvent::Show && check_.settling()) {
+        giveUp_.setRemainingTime(kLongestMs);
+        ticks_.start();
+    } else if (ticks_.isActive() && !judging_ &&
+               (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)) {
+        judge(false);
     }
     return QObject::eventFilter(watched, event);
 }

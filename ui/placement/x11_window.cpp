@@ -28,14 +28,24 @@ xcb_connection_t *connection() {
     return x ? x->connection() : nullptr;
 }
 
+xcb_atom_t atomNamed(xcb_connection_t *c, const char *name) {
+    auto r = owned(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+    return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
 xcb_atom_t frameExtentsAtom(xcb_connection_t *c) {
-    static const xcb_atom_t atom = [c] {
-        constexpr const char *name = "_NET_FRAME_EXTENTS";
-        auto r = owned(xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-        return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }();
+    static const xcb_atom_t atom = atomNamed(c, "_NET_FRAME_EXTENTS");
     return atom;
+}
+
+// The window a property of this one names, if it has one.
+xcb_window_t windowIn(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property) {
+    auto r = owned(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) != 4)
+        return XCB_WINDOW_NONE;
+    return *static_cast<const xcb_window_t *>(xcb_get_property_value(r.get()));
 }
 
 } // namespace
@@ -44,7 +54,7 @@ bool available() {
     return connection() != nullptr;
 }
 
-std::optional<Placement> placementOf(const QWindow &window) {
+std::optional<Geometry> geometryOf(const QWindow &window) {
     xcb_connection_t *c = connection();
     if (!c || !window.handle())
         return std::nullopt;
@@ -61,8 +71,8 @@ std::optional<Placement> placementOf(const QWindow &window) {
         c, xcb_translate_coordinates(c, id, geometry->root, 0, 0), nullptr));
     if (!onRoot)
         return std::nullopt;
-    Placement p{QPoint(onRoot->dst_x, onRoot->dst_y), QSize(geometry->width, geometry->height),
-                std::nullopt};
+    Geometry p{QPoint(onRoot->dst_x, onRoot->dst_y), QSize(geometry->width, geometry->height),
+               std::nullopt};
     if (property && property->format == 32 && xcb_get_property_value_length(property.get()) == 16) {
         const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(property.get()));
         // left, right, top, bottom
@@ -72,14 +82,42 @@ std::optional<Placement> placementOf(const QWindow &window) {
     return p;
 }
 
-void moveClient(const QWindow &window, QPoint client) {
+bool windowManagerRuns() {
+    xcb_connection_t *c = connection();
+    if (!c)
+        return true;
+    // The first screen: a display of several X screens is not the program's.
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    if (!it.rem)
+        return false;
+    const xcb_window_t root = it.data->root;
+    static const xcb_atom_t selection = atomNamed(c, "WM_S0");
+    if (selection != XCB_ATOM_NONE) {
+        auto owner =
+            owned(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
+        if (owner && owner->owner != XCB_WINDOW_NONE)
+            return true;
+    }
+    // A window manager that takes no selection still names a check window of its own, which
+    // names itself; one that has ended leaves a name of a window no longer there.
+    static const xcb_atom_t check = atomNamed(c, "_NET_SUPPORTING_WM_CHECK");
+    if (check == XCB_ATOM_NONE)
+        return false;
+    const xcb_window_t named = windowIn(c, root, check);
+    return named != XCB_WINDOW_NONE && windowIn(c, named, check) == named;
+}
+
+void configureClient(const QWindow &window, QRect client) {
     xcb_connection_t *c = connection();
     if (!c || !window.handle())
         return;
-    const uint32_t values[] = {static_cast<uint32_t>(client.x()),
-                               static_cast<uint32_t>(client.y())};
+    const uint32_t values[] = {static_cast<uint32_t>(client.x()), static_cast<uint32_t>(client.y()),
+                               static_cast<uint32_t>(client.width()),
+                               static_cast<uint32_t>(client.height())};
     xcb_configure_window(c, static_cast<xcb_window_t>(window.winId()),
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
     xcb_flush(c);
 }
 

@@ -3,7 +3,7 @@
 
 // On Windows there is no X server to ask: the system puts a window where Qt asks, and Qt's
 // geometry and frame margins are the system's own (it reads them back from every move and
-// resize). The window's events then tell WindowFit all it needs.
+// resize). WindowFit then judges its placement by Qt's word.
 
 #include "placement/x11_window.h"
 
@@ -13,10 +13,14 @@ bool available() {
     return false;
 }
 
-std::optional<Placement> placementOf(const QWindow &) {
+std::optional<Geometry> geometryOf(const QWindow &) {
     return std::nullopt;
 }
 
-void moveClient(const QWindow &, QPoint) {}
+bool windowManagerRuns() {
+    return true;
+}
+
+void configureClient(const QWindow &, QRect) {}
 
 } // namespace quiz::ui::x11
