@@ -4,6 +4,7 @@
 #include "held_output.h"
 
 #include "start_diagnosis.h"
+#include "start_limits.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -98,6 +99,11 @@ bool qtAskedToTalk() {
 // asked for them); its fatal path (an abort with a core dump) becomes one clear line and a
 // plain exit.
 void startupMessages(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (threadRefused(message.toStdString())) {
+        std::fprintf(stderr, "hyperbola-quiz: %s\n", noThreadLine().c_str());
+        std::fflush(stderr);
+        _exit(1);
+    }
     if (type != QtFatalMsg) {
         if (g_messages)
             g_messages->push_back({type, context.category, message, !g_held});
@@ -111,8 +117,11 @@ void startupMessages(QtMsgType type, const QMessageLogContext &context, const QS
             qtSaid += m.text.toStdString() + '\n';
     qtSaid += message.toStdString();
     const std::string held = g_held ? oneLine(g_held->release()) : std::string();
+    // Short of memory, Qt's connection fails as if the display had, which answers fine.
+    const auto shortOf = shortOfResources();
     std::fprintf(stderr, "hyperbola-quiz: %s\n",
-                 whyNoStart(qtSaid, held, std::getenv("DISPLAY"), askDisplay).c_str());
+                 shortOf ? shortOf->c_str()
+                         : whyNoStart(qtSaid, held, std::getenv("DISPLAY"), askDisplay).c_str());
     std::fflush(stderr);
     _exit(1);
 }

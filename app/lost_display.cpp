@@ -4,6 +4,7 @@
 #include "lost_display.h"
 
 #include "start_diagnosis.h"
+#include "start_limits.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -20,6 +21,12 @@ QtMessageHandler g_previous = nullptr;
 
 void lostDisplayMessages(QtMsgType type, const QMessageLogContext &context,
                          const QString &message) {
+    // Qt goes on without the thread and hangs where it needed it: a blank window.
+    if (threadRefused(message.toStdString())) {
+        std::fprintf(stderr, "hyperbola-quiz: %s\n", noThreadLine().c_str());
+        std::fflush(stderr);
+        _exit(1);
+    }
     if (const auto line = lostDisplay(message.toStdString())) {
         std::fprintf(stderr, "hyperbola-quiz: %s\n", line->c_str());
         std::fflush(stderr);

@@ -9,6 +9,8 @@
 #include "lost_display.h"
 #include "messages.h"
 #include "single_instance.h"
+#include "start_deadline.h"
+#include "start_limits.h"
 #include "wayland_session.h"
 #include "windows/program.h"
 
@@ -48,12 +50,20 @@ bool sessionBus() {
 } // namespace
 
 int startProgram(const std::function<void(ui::Program &)> &started) {
+    openStandardDescriptors();
     if (!displaylessPlatform() && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "hyperbola-quiz: %s\n",
                      tr("no display: neither DISPLAY nor WAYLAND_DISPLAY is set; start it "
                         "from a graphical desktop session"));
         return 1;
     }
+
+    if (const auto line = tooFewDescriptors()) {
+        std::fprintf(stderr, "hyperbola-quiz: %s\n", line->c_str());
+        return 1;
+    }
+    dropRefusedScaleFactor();
+    findTheRuntimeFolder();
 
     // A display server that hangs up as the connection starts must not kill the program
     // silently by SIGPIPE: ignored, the write fails and the held output says why.
@@ -68,6 +78,7 @@ int startProgram(const std::function<void(ui::Program &)> &started) {
     ui::declineDesktopSettings();
     preferX11OnWayland();
 
+    armStartDeadline();
     HeldStartOutput held;
     // The program takes no command line: Qt's own options (-reverse, -style, -stylesheet,
     // -platform, -display...) would change its look or open files, so Qt sees the name alone.
@@ -76,19 +87,23 @@ int startProgram(const std::function<void(ui::Program &)> &started) {
     static char *qtArgv[] = {name, nullptr};
     static int qtArgc = 1;
     QApplication app(qtArgc, qtArgv);
+    startDeadlineConnected();
     held.passOn();
     sayWhenTheDisplayIsLost();
+    keepPaintingOnOneThread();
 
     ui::initPlatform(app);
     int code = 0;
     // One test per display: a second start brings the first one forward and ends.
     if (!sessionBus() || !handedToRunningCopy()) {
+        stopStartDeadlineWhenShown();
         ui::Program program;
         program.start();
         if (started)
             started(program);
         code = QApplication::exec();
     }
+    stopStartDeadline();
     endNativeWaylandRun(code);
     return code;
 }

@@ -6,6 +6,7 @@
 // ones to the display server and the session or accessibility bus.
 #include "child_process.h"
 #include "question_bank.h"
+#include "x_clicks.h"
 
 #include <gtest/gtest.h>
 
@@ -181,29 +182,6 @@ std::string writeBusConfig(const std::string &dir) {
     return file;
 }
 
-// The X window id of the visible window with exactly this title, once it is mapped.
-std::optional<std::string> findWindow(const Environment &env, const std::string &title,
-                                      std::chrono::milliseconds timeout) {
-    std::optional<std::string> id;
-    waitUntil(
-        [&] {
-            const Ending e =
-                run({"xdotool", "search", "--onlyvisible", "--name", '^' + title + '$'}, env, 10s);
-            if (e.exitCode() == 0 && !e.out.empty())
-                id = e.out.substr(0, e.out.find('\n'));
-            return id.has_value();
-        },
-        timeout);
-    return id;
-}
-
-void clickAt(const Environment &env, const std::string &window, int x, int y) {
-    const Ending e = run({"xdotool", "mousemove", "--window", window, std::to_string(x),
-                          std::to_string(y), "click", "1"},
-                         env, 10s);
-    ASSERT_EQ(e.exitCode(), 0) << e.describe();
-}
-
 TEST(NothingWritten, AWholeTestUnderStraceWritesNoFileAndTalksOnlyToDisplayAndBus) {
     if (!straceCanTrace())
         GTEST_SKIP() << "strace cannot trace here (ptrace is not permitted)";
@@ -241,17 +219,17 @@ TEST(NothingWritten, AWholeTestUnderStraceWritesNoFileAndTalksOnlyToDisplayAndBu
     // Right answers throughout, clicked where a person would: the middle of each control.
     const auto welcome = findWindow(env, "График функции y=k/x", 60s);
     ASSERT_TRUE(welcome) << program.wait(1s).describe();
-    clickAt(env, *welcome, 264 + 60, 312 + 16); // Command1, "Начать тест"
+    ASSERT_TRUE(clickAt(env, *welcome, 264 + 60, 312 + 16)); // Command1, "Начать тест"
     const auto test = findWindow(env, "Тест   График функции y=k/x", 30s);
     ASSERT_TRUE(test);
     const int answerTops[] = {88, 152, 216, 280};
     for (const quiz::Question &q : quiz::kQuestionBank) {
-        clickAt(env, *test, 608 + 200, answerTops[q.rightAnswer] + 28); // optVar(right)
-        clickAt(env, *test, 32 + 72, 496 + 20);                 // Command1
+        ASSERT_TRUE(clickAt(env, *test, 608 + 200, answerTops[q.rightAnswer] + 28)); // optVar
+        ASSERT_TRUE(clickAt(env, *test, 32 + 72, 496 + 20));                         // Command1
     }
     const auto results = findWindow(env, "Результаты", 30s);
     ASSERT_TRUE(results);
-    clickAt(env, *results, 456 + 68, 408 + 20); // Command2, "Выход"
+    ASSERT_TRUE(clickAt(env, *results, 456 + 68, 408 + 20)); // Command2, "Выход"
 
     const Ending end = program.wait(60s);
     ASSERT_TRUE(end.exited() && end.exitCode() == 0) << end.describe();

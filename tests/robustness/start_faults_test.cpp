@@ -36,6 +36,7 @@ enum class Fake {
     HangsUp,      // takes the connection and closes it at once
     Silent,       // takes the connection, reads, and never answers
     Refuses,      // answers the connection setup with "Failed", as a server denying access
+    Recovers,     // hangs up on the first connection, welcomes the later ones (a restart)
 };
 
 constexpr const char *kRefusal = "Authorization required, but no authorization protocol specified";
@@ -93,6 +94,8 @@ private:
                 continue;
             if (how_ == Fake::Refuses)
                 refuse(c);
+            if (how_ == Fake::Recovers && accepted_++ > 0)
+                welcome(c);
             if (how_ == Fake::Silent)
                 listenUntilGone(c);
             close(c);
@@ -128,7 +131,19 @@ private:
         (void)!write(c, reply.data(), reply.size());
     }
 
+    // The start of a setup reply "Success": as far as a client that asks whether the server
+    // takes connections reads.
+    static void welcome(int c) {
+        char request[4096];
+        pollfd p{c, POLLIN, 0};
+        if (poll(&p, 1, 5000) <= 0 || read(c, request, sizeof request) <= 0)
+            return;
+        const char reply[8] = {1, 0, 11, 0, 0, 0, 0, 0};
+        (void)!write(c, reply, sizeof reply);
+    }
+
     Fake how_;
+    int accepted_ = 0;
     int fd_ = -1;
     int number_ = 0;
     std::atomic<bool> stop_{false};
@@ -174,6 +189,7 @@ struct FaultCase {
     bool brokenPipe = false;            // the first write to the display fails as below
     const char *platform = nullptr;     // QT_QPA_PLATFORM, if set
     Plugins plugins = Plugins::System;
+    const char *shell = nullptr; // run by sh before the program, in its process
 };
 
 // clang-format off
@@ -198,9 +214,15 @@ const FaultCase kFaults[] = {
     // writev fail exactly so.
     {"ServerHangsUpMidWrite", std::nullopt, Fake::Silent,   nullptr,  "cannot open the display \":1", "", true},
     {"ServerRefuses",      std::nullopt, Fake::Refuses,      nullptr,  "refused the connection", kRefusal},
+    // The display failed the start and takes connections when asked afresh.
+    {"ServerRecovers",     std::nullopt, Fake::Recovers,     nullptr,  "cannot open the display \":1", "it takes connections now"},
     // A platform asked for by name that cannot be had is named, whatever the display.
     {"WaylandAskedFor",    std::nullopt, Fake::Refuses,      nullptr,  "the Qt platform plugin \"wayland\" ", "", false, "wayland"},
     {"UnknownPlatform",    ":999",       std::nullopt,       nullptr,  "the Qt platform plugin \"nowhere\" is not installed", "offscreen", false, "nowhere"},
+    // Too few descriptors: GLib's end by SIGTRAP with no line, or a plugin "not installed".
+    {"DescriptorLimit",    ":999",       std::nullopt,       nullptr,  "too few file descriptors: the limit (ulimit -n) is 8", "", false, nullptr, Plugins::System, "ulimit -n 8"},
+    // A soft limit the program may raise is raised: the display is what fails here.
+    {"SoftDescriptorLimit", ":999",      std::nullopt,       nullptr,  "cannot open the display \":999\"", "nothing answers", false, nullptr, Plugins::System, "ulimit -Sn 8"},
 };
 // clang-format on
 
@@ -234,6 +256,8 @@ TEST_P(StartFaults, OneClearLineAndStatusOneWithoutAnAbort) {
     std::vector<std::string> argv = {
         c.plugins == Plugins::System ? std::string(QUIZ_PROGRAM)
                                      : programWithPlugins(dir, c.plugins == Plugins::WithWayland)};
+    if (c.shell)
+        argv.insert(argv.begin(), {"/bin/sh", "-c", std::string(c.shell) + "; exec \"$0\""});
     if (c.brokenPipe) {
         if (!straceCanTrace())
             GTEST_SKIP() << "strace cannot trace here (ptrace is not permitted)";
