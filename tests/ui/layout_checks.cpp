@@ -7,10 +7,12 @@
 #include "windows/program.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +162,18 @@ int shownAnswers(const FrmTest &test) {
     return n;
 }
 
+// Whether the window came on screen within a generous time. Qt's test library is not needed
+// for it, so the checks also run where Qt is built without it (the Windows build under Wine).
+bool exposed(QWidget &w) {
+    const QDeadlineTimer deadline(30'000);
+    while (!(w.windowHandle() && w.windowHandle()->isExposed())) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
 } // namespace
 
 void expectTextsShown(Form &form, const std::string &where) {
@@ -176,11 +190,11 @@ void expectTextsShown(Form &form, const std::string &where) {
 void expectEveryWindowsTextsShown(Program &p) {
     FrmWelcome &welcome = p.frmWelcome();
     welcome.showForm();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&welcome));
+    ASSERT_TRUE(exposed(welcome));
     expectTextsShown(welcome, "frmWelcome");
     Controls(welcome).button(u"Command1").click();
     FrmTest &test = p.frmTest();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&test));
+    ASSERT_TRUE(exposed(test));
     for (int n = 1; n <= 5; ++n) {
         // Right and wrong answers in turn, so the results show both verdicts.
         Controls(test).answer(n % shownAnswers(test)).click();
@@ -188,7 +202,7 @@ void expectEveryWindowsTextsShown(Program &p) {
         Controls(test).button(u"Command1").click();
     }
     FrmResults &results = p.frmResults();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&results));
+    ASSERT_TRUE(exposed(results));
     expectTextsShown(results, "frmResults");
     results.hideForm();
 }
