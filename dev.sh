@@ -144,7 +144,7 @@ test-on)
     *) die "usage: ./dev.sh test-on bookworm|trixie" ;;
     esac
     [ "$(id -u)" -eq 0 ] || die "test-on needs root: it bootstraps, mounts and enters a root"
-    install_packages debootstrap git
+    install_packages mmdebstrap git
     [ -z "$(git status --porcelain --untracked-files=no)" ] ||
         echo "dev.sh: uncommitted changes are not tried; test-on takes HEAD" >&2
     # shellcheck source=tools/debian-root.bash
@@ -154,12 +154,11 @@ test-on)
     trap 'exit 143' TERM
     trap 'exit 129' HUP
     root_fresh "$release" "$PWD/build/roots"
-    root_mount "$root_dir"
     git clone -q --no-hardlinks "$PWD" "$root_dir/root/hyperbola-quiz"
     git -C "$root_dir/root/hyperbola-quiz" remote remove origin
     echo "dev.sh: ./dev.sh test on a fresh $release root ($root_dir)"
     # In the background, so that a signal to this script is handled at once.
-    chroot "$root_dir" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
+    root_run "$root_dir" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         bash -c 'cd /root/hyperbola-quiz && exec ./dev.sh test "$@"' test-on "${@:3}" </dev/null &
     wait $!

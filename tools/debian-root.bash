@@ -2,21 +2,34 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Fresh minimal Debian roots for trying the project and its package as a new machine would.
-# Sourced by dev.sh (test-on) and the package install test; needs root, debootstrap and flock.
+# Sourced by dev.sh (test-on), the package install test and any check that runs commands in a
+# fresh root of a release; needs root, mmdebstrap and util-linux (unshare, nsenter, setpriv).
 #
-#   root_base RELEASE CACHE     the pristine root of RELEASE under CACHE, bootstrapped when
-#                               missing or older than a day; prints its path. Never entered.
-#   root_fresh RELEASE CACHE    a new copy of it under CACHE, its path in $root_dir (call it
-#                               directly, not in $(...), so that it is remembered)
-#   root_mount ROOT             proc, sys, dev (with its own shm) and a private /tmp inside ROOT
-#   root_release ROOT           stops what still runs inside ROOT, unmounts all of ROOT's mounts,
-#                               then removes ROOT, but only once nothing is mounted below it
+#   root_fresh RELEASE CACHE   a new root of RELEASE under CACHE, its path in $root_dir (call it
+#                              directly, not in $(...), so that it is remembered), with /proc,
+#                              /sys (read-only), /dev (its own pts and shm) and a /tmp of its own
+#   root_run ROOT COMMAND...   COMMAND in ROOT, as a new machine's root would run it; returns
+#                              its status. Ended, as is all it started, with ROOT or with the
+#                              shell that called root_run, whichever goes first.
+#   root_release ROOT          ends every process in ROOT, then removes ROOT
+#   root_release_all           releases every root handed out; for the EXIT trap
 #
-# Whoever sources this sets `trap root_release_all EXIT` (and turns INT/TERM/HUP into exit):
-# every root handed out is then released on every way out.
+# Each root has a PID and a mount namespace of its own (unshare). Every process root_run starts
+# lives in them and the mounts are seen nowhere else, so ending the namespace's first process
+# ends them all and takes the mounts with them. The pristine root of each release (mmdebstrap,
+# as a tarball) is kept under CACHE and made anew when older than a day.
+#
+# Whoever sources this sets `trap root_release_all EXIT` and turns INT, TERM and HUP into exit:
+#
+#   . tools/debian-root.bash
+#   trap root_release_all EXIT; trap 'exit 130' INT; trap 'exit 143' TERM; trap 'exit 129' HUP
+#   root_fresh trixie "$PWD/build/roots"
+#   root_run "$root_dir" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin sh -c 'apt-get update'
 
-# Roots handed out by root_fresh, released by root_release_all.
+# Roots and partly written tarballs handed out, removed by root_release_all.
 root_taken=()
+# Per root: the unshare that holds its namespaces, and their first process (a host PID).
+declare -A root_holder=() root_init=()
 
 root_die() {
     echo "debian-root: $*" >&2
@@ -39,114 +52,99 @@ root_security_mirror() {
         awk '$1 ~ /-security$/ { print $2; exit }'
 }
 
+# The pristine root of RELEASE as a tarball, its path in $root_tarball. A new one is written
+# beside the old and renamed over it, so a root being unpacked from the old one reads on and
+# two runs at once need no lock.
 root_base() { # RELEASE CACHE
-    local release=$1 cache=$2
-    local dir=$cache/$release
-    local base=$dir/base stamp=$dir/base.stamp
+    local release=$1 cache=$2 dir new mirror security
+    dir=$cache/$release
+    root_tarball=$dir/base.tar
     mkdir -p "$dir"
-    (
-        flock 9
-        if [ -d "$base" ] && [ -f "$stamp" ] && [ -z "$(find "$stamp" -mmin +1440)" ]; then
-            exit 0
-        fi
-        local mirror security
-        mirror=$(root_mirror) || true
-        [ -n "$mirror" ] || root_die "no Debian archive in this machine's apt sources"
-        security=$(root_security_mirror) || true
-        echo "debian-root: bootstrapping $release from this machine's archive" >&2
-        rm -rf "$base.new"
-        if ! debootstrap --variant=minbase --include=git,sudo "$release" "$base.new" "$mirror" \
-            >"$dir/debootstrap.log" 2>&1; then
-            tail -n 20 "$dir/debootstrap.log" >&2
-            root_die "debootstrap $release failed (log: $dir/debootstrap.log)"
-        fi
-        # The sources of a newly installed machine: the release, its updates, its security fixes.
-        {
-            echo "deb $mirror $release main"
-            echo "deb $mirror $release-updates main"
-            [ -z "$security" ] || echo "deb $security $release-security main"
-        } >"$base.new/etc/apt/sources.list"
-        # debootstrap leaves its downloads behind; a new machine starts with an empty cache.
-        rm -f "$base.new"/var/cache/apt/archives/*.deb
-        rm -rf "$base.old"
-        [ ! -d "$base" ] || mv "$base" "$base.old"
-        mv "$base.new" "$base"
-        rm -rf "$base.old"
-        touch "$stamp"
-    ) 9>"$dir/lock" || exit 1
-    echo "$base"
+    if [ -f "$root_tarball" ] && [ -z "$(find "$root_tarball" -mmin +1440)" ]; then
+        return 0
+    fi
+    mirror=$(root_mirror) || true
+    [ -n "$mirror" ] || root_die "no Debian archive in this machine's apt sources"
+    security=$(root_security_mirror) || true
+    new=$(mktemp --suffix=.tar "$dir/base.XXXXXX")
+    root_taken+=("$new")
+    echo "debian-root: bootstrapping $release from this machine's archive" >&2
+    # The sources of a newly installed machine: the release, its updates, its security fixes.
+    # mmdebstrap leaves no downloads behind, as a new machine starts with an empty cache.
+    if ! TMPDIR=$dir mmdebstrap --variant=minbase --include=git,sudo --format=tar "$release" "$new" \
+        "deb $mirror $release main" "deb $mirror $release-updates main" \
+        ${security:+"deb $security $release-security main"} >"$dir/mmdebstrap.log" 2>&1; then
+        tail -n 20 "$dir/mmdebstrap.log" >&2
+        root_die "mmdebstrap $release failed (log: $dir/mmdebstrap.log)"
+    fi
+    mv -f "$new" "$root_tarball"
 }
+
+# The first process of a root's namespaces: mounts what a booted machine has, then only reaps
+# the orphans of the processes root_run starts, until it is killed.
+# shellcheck disable=SC2016
+root_init_script='
+root=$1
+exec 2>&1
+mount -t proc proc "$root/proc" &&
+    mount --bind /sys "$root/sys" && mount -o remount,bind,ro "$root/sys" &&
+    mount --bind /dev "$root/dev" &&
+    mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm" &&
+    mount -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts "$root/dev/pts" || exit 1
+echo ready
+exec </dev/null >/dev/null 2>&1
+while :; do sleep 1; done
+'
 
 root_fresh() { # RELEASE CACHE
-    local release=$1 cache=$2 base root
-    base=$(root_base "$release" "$cache") || exit 1
+    local release=$1 cache=$2 root holder line ready init=
+    root_base "$release" "$cache"
     root=$(mktemp -d "$cache/$release/run.XXXXXX")
     root_taken+=("$root")
+    # shellcheck disable=SC2034 # the caller's
     root_dir=$root
-    # Shared lock: the base is not replaced while it is being copied.
-    (flock -s 9 && cp -a "$base/." "$root/") 9>"$cache/$release/lock" ||
-        root_die "could not copy $base"
-    cp -L /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
-}
-
-# Mount points below ROOT, deepest first.
-root_mounts_below() { # ROOT
-    local root
-    root=$(realpath "$1")
-    awk -v root="$root" '{ gsub(/\\040/, " ", $5) } $5 == root || index($5, root "/") == 1 { print $5 }' \
-        /proc/self/mountinfo | sort -r
-}
-
-root_mount() { # ROOT
-    local root=$1
-    mount -t proc proc "$root/proc"
-    mount --bind /sys "$root/sys"
-    mount -o remount,bind,ro "$root/sys"
-    mount --bind /dev "$root/dev"
+    tar -xf "$root_tarball" -C "$root" --numeric-owner || root_die "could not unpack $root_tarball"
+    chmod 755 "$root"
     mkdir -p "$root/dev/shm" "$root/dev/pts"
-    mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
-    mount -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts "$root/dev/pts"
-    mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$root/tmp"
+    chmod 1777 "$root/tmp"
+    cp -L /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+    # The holder dies with this shell, however it ends, and takes the namespaces with it.
+    exec {line}< <(exec setpriv --pdeathsig KILL -- unshare --pid --fork --mount --kill-child -- \
+        /bin/bash -c "$root_init_script" root-init "$root" 2>/dev/null)
+    holder=$!
+    root_holder[$root]=$holder
+    while read -r -u "$line" -t 60 ready; do
+        [ "$ready" = ready ] && { init=$(</proc/"$holder"/task/"$holder"/children); break; }
+        echo "debian-root: $ready" >&2
+    done
+    exec {line}<&-
+    init=${init%% *}
+    [ -n "$init" ] || root_die "could not set up the namespaces of $root"
+    root_init[$root]=$init
 }
 
-# Processes whose root directory is ROOT: whatever a run left behind in it.
-root_processes() { # ROOT
-    local root pid link
-    root=$(realpath "$1")
-    for link in /proc/[0-9]*/root; do
-        pid=${link#/proc/}
-        pid=${pid%/root}
-        [ "$(readlink "$link" 2>/dev/null)" = "$root" ] && echo "$pid"
-    done
-    return 0
+root_run() { # ROOT COMMAND...
+    local root=$1
+    shift
+    [ -n "${root_init[$root]:-}" ] || root_die "$root is not a root of root_fresh"
+    # nsenter gets KILL if its caller goes, and the command TERM if nsenter goes.
+    setpriv --pdeathsig KILL -- nsenter --target "${root_init[$root]}" --pid --mount -- \
+        setpriv --pdeathsig TERM -- chroot "$root" "$@"
 }
 
 root_release() { # ROOT
-    local root=$1 pids mounts m tries
-    [ -d "$root" ] || return 0
-    for signal in TERM KILL; do
-        pids=$(root_processes "$root")
-        [ -n "$pids" ] || break
-        # shellcheck disable=SC2086
-        kill -s "$signal" $pids 2>/dev/null || true
-        for tries in 1 2 3 4 5 6 7 8 9 10; do
-            [ -n "$(root_processes "$root")" ] || break
-            sleep 0.3
-        done
-    done
-    for tries in 1 2 3; do
-        mounts=$(root_mounts_below "$root")
-        [ -n "$mounts" ] || break
-        for m in $mounts; do
-            umount "$m" 2>/dev/null || true
-        done
-    done
-    mounts=$(root_mounts_below "$root")
-    if [ -n "$mounts" ]; then
-        echo "debian-root: still mounted, $root is left in place:" $mounts >&2
-        return 1
+    local root=$1 holder=${root_holder[$1]:-} init=${root_init[$1]:-}
+    # Killing the namespace's first process kills every other one in it; the holder returns
+    # once they have all ended. A holder whose first process is not known yet is killed
+    # itself, and kills that process.
+    if [ -n "$init" ]; then
+        kill -KILL "$init" 2>/dev/null || true
+    elif [ -n "$holder" ]; then
+        kill -KILL "$holder" 2>/dev/null || true
     fi
-    rm -rf --one-file-system "$root"
+    [ -z "$holder" ] || wait "$holder" 2>/dev/null || true
+    unset "root_holder[$root]" "root_init[$root]"
+    [ ! -e "$root" ] || rm -rf --one-file-system "$root"
 }
 
 root_release_all() {

@@ -6,7 +6,7 @@
 # welcome window on an X display; apt removes it again and the root is as it was before. Then
 # the package's autopkgtest runs in that root as a distribution's test bed runs it (autopkgtest
 # with the null virtualisation, installing the package and the test's Depends).
-# Needs root (debootstrap, chroot, mount); skipped otherwise.
+# Needs root (mmdebstrap, namespaces, chroot); skipped otherwise.
 #   check_install.sh DEB_DIR ROOTS_CACHE SOURCE_DIR   (DEB_DIR: dpkg-buildpackage's output,
 #                                                      beside the built source tree)
 set -euo pipefail
@@ -16,7 +16,7 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "SKIP: installing into a fresh root needs root"
     exit $skip
 fi
-for tool in debootstrap chroot Xvfb xwininfo; do
+for tool in mmdebstrap unshare nsenter setpriv chroot Xvfb xwininfo; do
     command -v "$tool" >/dev/null || { echo "FAIL: no $tool" >&2; exit 1; }
 done
 shopt -s nullglob
@@ -38,14 +38,12 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 root_fresh "$release" "$cache"
 root=$root_dir
-root_mount "$root"
 
-in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+in_root() { root_run "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
     DEBIAN_FRONTEND=noninteractive "$@" </dev/null; }
 apt_in_root() { in_root apt-get -q -y -o Dpkg::Use-Pty=0 "$@"; }
 
-# What the root holds, apt's and dpkg's own books and logs aside (the mounts are other file
-# systems and stay out).
+# What the root holds, apt's and dpkg's own books and logs aside.
 snapshot() {
     (cd "$root" && find . -xdev \( -path ./var/cache -o -path ./var/lib/apt -o -path ./var/lib/dpkg \
         -o -path ./var/log \) -prune -o -print | sort)
@@ -77,7 +75,7 @@ display=:$number
 
 title='График функции y=k/x'
 mkdir -m 700 "$root/tmp/runtime"
-chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME=/tmp DISPLAY="$display" \
+root_run "$root" /usr/bin/env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME=/tmp DISPLAY="$display" \
     XDG_RUNTIME_DIR=/tmp/runtime /usr/bin/hyperbola-quiz </dev/null >"$root/tmp/out" 2>&1 &
 program=$!
 window=
