@@ -4,8 +4,8 @@
 # The program's own messages as a user meets them, in the language the locale asks for (as
 # gettext reads LC_ALL, LC_MESSAGES, LANG and LANGUAGE): Russian under a Russian locale,
 # English otherwise, for a start with no display, with a display where nothing answers, with a
-# platform plugin that is not there, with a display that never answers, and for the display
-# lost while the test runs. The Russian
+# platform plugin that is not there, with displays that hang up, refuse, recover or never
+# answer, and for the display lost while the test runs. The Russian
 # locale is built privately (localedef) when the system has none.
 #   check_messages_spoken.sh PROGRAM OUT_DIR [--languages]
 # --languages: which language only, from the start with no display, which needs no X server
@@ -108,49 +108,41 @@ for lang in ru_RU.UTF-8 C.UTF-8; do
         fail "the display lost under LANG=$lang: status $status, said: $said"
 done
 
-# ---- a display that takes the connection and never answers: the start's deadline ends it
-# (a minute) with its line, both languages at once. The stand-in listens where libxcb looks
-# first, an abstract socket named as display :N's, so nothing is made in the file system.
-coproc SILENT { exec /usr/bin/python3 -c '
-import os, socket, sys
-for n in range(100, 200):
-    if os.path.exists(f"/tmp/.X11-unix/X{n}"):
-        continue
-    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    try:
-        s.bind(f"\0/tmp/.X11-unix/X{n}")
-    except OSError:
-        continue
-    s.listen(8)
-    print(n, flush=True)
-    held = []
-    while True:
-        held.append(s.accept()[0])
-'; }
-silent=$SILENT_PID
-if read -r -t 30 number <&"${SILENT[0]}"; then
-    pids=()
+# ---- displays that fail the start, each in both languages at once: a stand-in server
+# (fake_display.py) for each way. The silent one is answered by the start's deadline (a minute).
+fakes=(
+    "hangs_up|не удаётся открыть дисплей «:N»: он сразу разорвал соединение|cannot open the display \":N\": it hung up"
+    "refuses|не удаётся открыть дисплей «:N»: он отказал в соединении: Authorization required, but no authorization protocol specified|cannot open the display \":N\": it refused the connection: Authorization required, but no authorization protocol specified"
+    "recovers|не удаётся открыть дисплей «:N»: сейчас он принимает соединения|cannot open the display \":N\": it takes connections now"
+    "silent|не удаётся открыть дисплей «:N»: он не отвечает|cannot open the display \":N\": it does not answer"
+)
+fake_pids=() runs=()
+for c in "${fakes[@]}"; do
+    IFS='|' read -r how ru en <<<"$c"
+    coproc FAKE { exec /usr/bin/python3 "$(dirname "$0")/fake_display.py" "$how"; }
+    fake_pids+=("$FAKE_PID")
+    read -r -t 30 number <&"${FAKE[0]}" || { fail "the $how display did not start"; continue; }
     for lang in ru_RU.UTF-8 C.UTF-8; do
+        expected=${en//:N/:$number}
+        [ "$lang" = C.UTF-8 ] || expected=${ru//:N/:$number}
         env -i PATH=/usr/bin:/bin HOME="$out/home" XDG_RUNTIME_DIR="$out/runtime" \
             LOCPATH="$locpath" DBUS_SESSION_BUS_ADDRESS=disabled: "${sanitizers[@]}" \
-            LANG=$lang DISPLAY=":$number" "$program" 2>"$out/silent-$lang.err" >/dev/null &
-        pids+=("$!")
+            LANG=$lang DISPLAY=":$number" "$program" 2>"$out/$how-$lang.err" >/dev/null &
+        runs+=("$!|$how|$lang|hyperbola-quiz: $expected")
     done
-    for i in 0 1; do
-        lang=$([ "$i" = 0 ] && echo ru_RU.UTF-8 || echo C.UTF-8)
-        expected="hyperbola-quiz: cannot open the display \":$number\": it does not answer"
-        [ "$lang" = C.UTF-8 ] || expected="hyperbola-quiz: не удаётся открыть дисплей «:$number»: он не отвечает"
-        status=0
-        wait "${pids[$i]}" || status=$?
-        said=$(cat "$out/silent-$lang.err")
-        [ "$status" -eq 1 ] && [ "$said" = "$expected" ] ||
-            fail "a silent display under LANG=$lang: status $status, said: $said"
-    done
-else
-    fail "the silent display did not start"
-fi
-kill "$silent"
-wait "$silent" 2>/dev/null || true
+done
+for r in "${runs[@]}"; do
+    IFS='|' read -r pid how lang expected <<<"$r"
+    status=0
+    wait "$pid" || status=$?
+    said=$(cat "$out/$how-$lang.err")
+    [ "$status" -eq 1 ] && [ "$said" = "$expected" ] ||
+        fail "a display that $how under LANG=$lang: status $status, said: $said"
+done
+for pid in "${fake_pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+done
 
 [ "$failures" -eq 0 ] || exit 1
-echo "${#languages[@]} locales and $((${#kinds[@]} + 2)) kinds of message, each in its language"
+echo "${#languages[@]} locales and $((${#kinds[@]} + ${#fakes[@]} + 1)) kinds of message, each in its language"
