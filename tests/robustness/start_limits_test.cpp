@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <optional>
 #include <ostream>
@@ -41,6 +44,7 @@ struct OddStart {
     const char *env = nullptr;          // one more NAME=value
     const char *mayEndSaying = nullptr; // the line of a start that cannot run here
     bool memoryLimit = false;           // AddressSanitizer cannot run under one
+    bool ownUser = false;               // as a user of its own: root's processes have no limit
 };
 
 // clang-format off
@@ -57,6 +61,8 @@ const OddStart kOddStarts[] = {
     {"MemoryLimit100000", "ulimit -v 100000", nullptr, "not enough memory", true},
     // The X connection failed for memory, and the display was blamed.
     {"MemoryLimit80000",  "ulimit -v 80000",  nullptr, "not enough memory", true},
+    // Threads count as processes: the same blank window.
+    {"ProcessLimit",      "ulimit -u 2",      nullptr, "cannot start a thread: the limit on processes (ulimit -u) is 2", false, true},
 };
 // clang-format on
 
@@ -89,16 +95,31 @@ TEST_P(OddStarts, PlayTheWholeTestOrSayWhyNotInOneLine) {
         GTEST_SKIP() << "AddressSanitizer reserves more address space than any such limit";
     ASSERT_FALSE(display_.empty()) << "no X server could be started";
     TempDir dir;
-    Environment env = {"PATH=/usr/bin:/bin",      "LANG=C.UTF-8",
-                       "HOME=" + dir.sub("home"), "XDG_RUNTIME_DIR=" + dir.sub("runtime"),
-                       "DISPLAY=" + display_,     "DBUS_SESSION_BUS_ADDRESS=disabled:"};
+    const std::string home = dir.sub("home"), runtime = dir.sub("runtime");
+    Environment env = {"PATH=/usr/bin:/bin",  "LANG=C.UTF-8",
+                       "HOME=" + home,        "XDG_RUNTIME_DIR=" + runtime,
+                       "DISPLAY=" + display_, "DBUS_SESSION_BUS_ADDRESS=disabled:"};
+    std::vector<std::string> asUser;
+    if (c.ownUser && getuid() == 0) {
+        // nobody, whose processes this machine hardly runs; its folders made its own.
+        asUser = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        if (chmod(dir.path().c_str(), 0755) != 0 || chown(home.c_str(), 65534, 65534) != 0 ||
+            chown(runtime.c_str(), 65534, 65534) != 0)
+            GTEST_SKIP() << "cannot hand the test's folders to nobody";
+        std::vector<std::string> probe = asUser;
+        probe.insert(probe.end(), {"test", "-x", QUIZ_PROGRAM});
+        if (run(probe, env).exitCode() != 0)
+            GTEST_SKIP() << "nobody cannot run the program where it was built";
+    }
     Environment programEnv = env;
     for (const std::string &e : sanitizerEnvironment())
         programEnv.push_back(e);
     if (c.env)
         programEnv.emplace_back(c.env);
-    Child program({"/bin/sh", "-c", std::string(c.shell) + "; exec \"$0\"", QUIZ_PROGRAM},
-                  programEnv);
+    std::vector<std::string> argv = asUser;
+    argv.insert(argv.end(),
+                {"/bin/sh", "-c", std::string(c.shell) + "; exec \"$0\"", QUIZ_PROGRAM});
+    Child program(argv, programEnv);
 
     // The welcome window, or the program's end.
     std::optional<std::string> welcome;
