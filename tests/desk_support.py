@@ -3,15 +3,17 @@
 
 """What every test desk shares (the end-to-end desks, the screen-reader runs, the
 benchmarks): an X server of its own, waiting for a state rather than for a time, and the
-processes a process has started.
+processes a process has started, ended before the desk's files go.
 
 Standard library only.
 """
 
 import contextlib
+import ctypes
 import os
 import select
 import shutil
+import signal
 import subprocess
 import time
 
@@ -159,3 +161,55 @@ def descendants(pid):
     for child in children(pid):
         found += [child] + descendants(child)
     return found
+
+
+def started_at(pid):
+    """When pid started (clock ticks after boot), which tells it from a later process given
+    the same number; None once it has ended (a zombie has ended)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except (OSError, IndexError):
+        return None
+    return None if fields[0] in ("Z", "X") else fields[19]
+
+
+_prctl = ctypes.CDLL(None, use_errno=True).prctl
+_PR_SET_CHILD_SUBREAPER = 36
+
+
+def keeps_its_orphans():
+    """For Popen's preexec_fn: what the process leaves orphaned becomes its child rather
+    than init's. A D-Bus daemon's activated services (xfwm4's xfconfd) and a compositor's
+    double-forked helpers then stay in the desk's process tree, where end_tree finds them."""
+    _prctl(_PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+
+
+def end_tree(proc, timeout=5):
+    """Ends proc, a process the desk started, and every process below it, the youngest
+    first while their parents still stand: SIGTERM, then SIGKILL for what is left after
+    timeout. Returns once every one of them has ended, so that none writes into the desk's
+    files after. A process that shows up below while the others end is ended too."""
+    if proc is None:
+        return
+    seen = {}
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        signalled = set()
+        deadline = time.monotonic() + scaled(timeout)
+        while True:
+            if proc.poll() is None:
+                for pid in descendants(proc.pid):
+                    seen.setdefault(pid, started_at(pid))
+            running = [pid for pid, started in seen.items()
+                       if started is not None and started_at(pid) == started]
+            if not running or time.monotonic() > deadline:
+                break
+            for pid in reversed(running):
+                if pid not in signalled:
+                    signalled.add(pid)
+                    with contextlib.suppress(ProcessLookupError):
+                        os.kill(pid, sig)
+            time.sleep(0.02)
+        if not running:
+            break
+    stop(proc, timeout)

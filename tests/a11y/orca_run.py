@@ -59,18 +59,18 @@ def alive(pid):
 
 
 def stop(pid, hard=False):
-    """Stops one process by id; SIGKILL if asked or if SIGTERM is not enough."""
-    if not alive(pid):
-        return
-    try:
-        os.kill(pid, signal.SIGKILL if hard else signal.SIGTERM)
-    except ProcessLookupError:
-        return
-    deadline = time.monotonic() + 5
-    while alive(pid) and time.monotonic() < deadline:
-        time.sleep(0.02)
-    if alive(pid):
-        os.kill(pid, signal.SIGKILL)
+    """Stops one process by id; SIGKILL if asked or if SIGTERM is not enough. Returns once
+    it has ended, so that it writes nothing into the run's files after."""
+    for sig in ([] if hard else [signal.SIGTERM]) + [signal.SIGKILL]:
+        if not alive(pid):
+            return
+        try:
+            os.kill(pid, sig)
+        except ProcessLookupError:
+            return
+        deadline = time.monotonic() + 5
+        while alive(pid) and time.monotonic() < deadline:
+            time.sleep(0.02)
 
 
 def other_orcas():

@@ -49,18 +49,18 @@ def alive(pid, marker):
 
 
 def stop(pid, marker):
-    """Stops one process by id, if it is still the one we mean."""
-    if not alive(pid, marker):
-        return
-    try:
-        os.kill(pid, signal.SIGTERM)
-    except ProcessLookupError:
-        return
-    deadline = time.monotonic() + 5
-    while alive(pid, marker) and time.monotonic() < deadline:
-        time.sleep(0.02)
-    if alive(pid, marker):
-        os.kill(pid, signal.SIGKILL)
+    """Stops one process by id, if it is still the one we mean, and returns once it has
+    ended, so that it writes nothing into the run's files after."""
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        if not alive(pid, marker):
+            return
+        try:
+            os.kill(pid, sig)
+        except ProcessLookupError:
+            return
+        deadline = time.monotonic() + 5
+        while alive(pid, marker) and time.monotonic() < deadline:
+            time.sleep(0.02)
 
 
 # ---- outer: display and session ------------------------------------------------------------

@@ -21,8 +21,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from desk_support import (DEFAULT_TIMEOUT, SCREEN, descendants, scaled, start_xvfb, stop, tool,  # noqa: E402
-                          wait_for)
+from desk_support import (DEFAULT_TIMEOUT, SCREEN, end_tree, keeps_its_orphans, scaled,  # noqa: E402
+                          start_xvfb, tool, wait_for)
 from xdesk import Desk, Image  # noqa: E402
 
 COMPOSITORS = ("weston", "mutter", "kwin")
@@ -30,7 +30,9 @@ SOCKET = "wayland-quiz"
 
 
 class WaylandDesk:
-    """Xvfb, a compositor nested in it and the compositor's XWayland, torn down by PID."""
+    """Xvfb, a compositor nested in it and the compositor's XWayland. On close every process
+    it started, with all they started in turn, is ended by PID and waited for before its home
+    goes."""
 
     def __init__(self, compositor, scale=1, config=None):
         """scale: the output's scale (weston and KWin take 1.5; mutter nested takes whole
@@ -49,6 +51,7 @@ class WaylandDesk:
             with open(os.path.join(self.home, path), "w") as f:
                 f.write(text)
         self.xvfb = self.compositor = None
+        self.clients = []
         self.base_env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "HOME": self.home,
@@ -114,7 +117,8 @@ class WaylandDesk:
                     "--xwayland", "--", say_x]
         with self._log("compositor.out") as log:
             self.compositor = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL,
-                                               stdout=log, stderr=subprocess.STDOUT)
+                                               stdout=log, stderr=subprocess.STDOUT,
+                                               preexec_fn=keeps_its_orphans)
         wait_for(f"{self.name} to take Wayland clients", self._takes_clients, timeout=30)
         self.output = wait_for(f"{self.name}'s window on the Xvfb", self._output_window, timeout=30)
         self.park_pointer()
@@ -177,17 +181,10 @@ class WaylandDesk:
         return None
 
     def close(self):
-        # The compositors' session buses and XWayland are theirs: stopped by PID, the
-        # youngest first.
-        if self.compositor:
-            below = descendants(self.compositor.pid)
-            stop(self.compositor)
-            for pid in reversed(below):
-                try:
-                    os.kill(pid, 15)
-                except ProcessLookupError:
-                    pass
-        stop(self.xvfb)
+        # The clients, then the compositor with its session bus, XWayland and what they
+        # started, then the X server it is nested in.
+        for proc in [*reversed(self.clients), self.compositor, self.xvfb]:
+            end_tree(proc)
         self.tmp.cleanup()
 
     def __enter__(self):
@@ -211,8 +208,10 @@ class WaylandDesk:
 
     def spawn(self, argv, log_path, env):
         with open(log_path, "wb") as log:
-            return subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL,
-                                    stdout=subprocess.DEVNULL, stderr=log)
+            client = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL,
+                                      stdout=subprocess.DEVNULL, stderr=log)
+        self.clients.append(client)
+        return client
 
     # ---- what a person sees and does -------------------------------------------------------
 

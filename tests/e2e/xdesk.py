@@ -18,7 +18,8 @@ import tempfile
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from desk_support import DEFAULT_TIMEOUT, scaled, start_xvfb, stop, tool, wait_for  # noqa: E402
+from desk_support import (DEFAULT_TIMEOUT, end_tree, keeps_its_orphans, scaled, start_xvfb,  # noqa: E402
+                          tool, wait_for)
 
 SCREEN_W, SCREEN_H = 1280, 1024
 
@@ -184,7 +185,8 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
 
 class Desk:
     """Xvfb with a window manager (fluxbox unless told) on a free display, and a session bus
-    of its own if asked (or the bus at the address given), torn down by PID on close."""
+    of its own if asked (or the bus at the address given). On close every process it started,
+    with all they started in turn, is ended by PID and waited for before its home goes."""
 
     def __init__(self, size=(SCREEN_W, SCREEN_H), wm="fluxbox", session_bus=False,
                  toolbar=False):
@@ -197,6 +199,7 @@ class Desk:
         os.makedirs(self.home)
         os.makedirs(runtime, mode=0o700)
         self.xvfb = self.wm = None
+        self.clients = []
         self.display = None
         self.env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
@@ -279,7 +282,7 @@ class Desk:
         with self._log("fluxbox.log") as log:
             self.wm = subprocess.Popen([tool("fluxbox"), "-display", self.display, "-rc", rc],
                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                       stderr=log, env=self.env)
+                                       stderr=log, env=self.env, preexec_fn=keeps_its_orphans)
 
         def managing():
             if self.wm.poll() is not None:
@@ -310,7 +313,7 @@ class Desk:
                 [tool("dbus-daemon"), "--nofork", f"--config-file={config}",
                  f"--print-address={write_fd}"],
                 pass_fds=(write_fd,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                stderr=log, env=self.env)
+                stderr=log, env=self.env, preexec_fn=keeps_its_orphans)
         os.close(write_fd)
         with os.fdopen(read_fd) as address:
             line = address.readline().strip()  # written once the bus takes connections
@@ -326,7 +329,7 @@ class Desk:
                 "late_frame": [os.environ.get("QUIZ_LATE_FRAME_WM", "late_frame_wm")]}[name]
         with self._log(f"{name}.log") as log:
             self.wm = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                       stderr=log, env=self.env)
+                                       stderr=log, env=self.env, preexec_fn=keeps_its_orphans)
 
         def managing():
             if self.wm.poll() is not None:
@@ -358,8 +361,11 @@ class Desk:
         return int(w), int(h)
 
     def close(self):
-        for proc in (self.wm, self.bus, self.xvfb):
-            stop(proc)
+        # The clients first, then the window manager, which may save its settings through
+        # the bus's settings daemon (xfwm4's xfconfd), then the bus with that daemon, then the
+        # server they all talk to.
+        for proc in [*reversed(self.clients), self.wm, self.bus, self.xvfb]:
+            end_tree(proc)
         self.tmp.cleanup()
 
     def __enter__(self):
@@ -386,5 +392,7 @@ class Desk:
         """Starts a client of this desktop, with env added to its environment; its stderr
         goes to log_path."""
         with open(log_path, "wb") as log:
-            return subprocess.Popen(argv, env={**self.env, **(env or {})}, stdin=subprocess.DEVNULL,
-                                    stdout=subprocess.DEVNULL, stderr=log)
+            client = subprocess.Popen(argv, env={**self.env, **(env or {})}, stdin=subprocess.DEVNULL,
+                                      stdout=subprocess.DEVNULL, stderr=log)
+        self.clients.append(client)
+        return client
