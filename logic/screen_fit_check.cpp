@@ -31,7 +31,12 @@ bool ScreenFitCheck::inside(Spot client, Extent size, FrameMargins frame) const 
            client.y + size.height + frame.bottom <= w.y + w.height;
 }
 
-Placement ScreenFitCheck::place(const ScreenPixels &screen, FrameMargins frame) {
+Placement ScreenFitCheck::place(const ScreenPixels &screen, FrameMargins frame,
+                                bool afterScreenChange) {
+    if (afterScreenChange)
+        steadyNeeded_ = kSteadyAfterScreenChange;
+    else if (!settling_)
+        steadyNeeded_ = kSteady;
     screen_ = screen;
     frame_ = frame;
     placement_ = planFor(frame);
@@ -94,7 +99,7 @@ ScreenFitCheck::Step ScreenFitCheck::judge(const Seen &seen, bool timed) {
     }
     if (at && sized &&
         (inside(seen.client, seen.size, frame) || !inside(wantAt_, wantSize_, frame))) {
-        if (++steady_ >= kSteady) {
+        if (++steady_ >= steadyNeeded_) {
             settling_ = false;
             return Step::Done;
         }

@@ -38,8 +38,10 @@ public:
         : design_(design) {}
 
     // A placement for this screen, with this frame where none has been seen yet; answers it.
-    // Every screen change (geometry, work area, scale) starts one.
-    Placement place(const ScreenPixels &screen, FrameMargins frame);
+    // Every screen change (geometry, work area, scale) starts one, `afterScreenChange`: the
+    // window manager is then still at work on the new screen (moving its panel, keeping
+    // windows on the screen) and the window is watched for longer.
+    Placement place(const ScreenPixels &screen, FrameMargins frame, bool afterScreenChange = false);
 
     // Judges an answer of the window system. Only timed answers (`timed`, a fixed interval
     // apart) count towards asking again and towards standing still; any answer may show a
@@ -52,8 +54,10 @@ public:
 
     // A frame other than assumed that moves the window by no more than this leaves it be.
     static constexpr int kNearEnough = 2;
-    // How many timed answers in a row must find the window placed before it is left be.
+    // How many timed answers in a row must find the window placed before it is left be; after
+    // a screen change, more.
     static constexpr int kSteady = 3;
+    static constexpr int kSteadyAfterScreenChange = 25;
     // How often a window found elsewhere is asked again per placement: after 1, 2, 4, ...
     // timed answers, so that a window manager slowed for seconds is still asked.
     static constexpr int kMostAsks = 8;
@@ -75,6 +79,7 @@ private:
     int asks_ = 0;
     int sinceAsk_ = 0; // timed answers since the placement or the last ask
     int steady_ = 0;
+    int steadyNeeded_ = kSteady;
     std::optional<Extent> lastSize_;
     bool settling_ = false;
 };

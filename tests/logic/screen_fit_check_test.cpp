@@ -159,7 +159,8 @@ TEST(ScreenFitCheck, AWindowMadeLargerIsDrawnSmallerOnlyWhereItWouldNotFit) {
 }
 
 // The work area changes under a shown window (a panel that moves after a resolution change):
-// a new placement for it, wherever the window stood, until the frame is wholly inside.
+// a new placement for it, wherever the window stood, until the frame is wholly inside; and
+// the window is watched for longer, since the window manager may still move it.
 TEST(ScreenFitCheck, AWorkAreaChangePlacesAgainUntilWhollyInside) {
     ScreenFitCheck c(kTest);
     const auto wide = screen(1366, 742);
@@ -167,16 +168,25 @@ TEST(ScreenFitCheck, AWorkAreaChangePlacesAgainUntilWhollyInside) {
     EXPECT_EQ(answers(c, placed(c, wide, kIcewm)).back(), Step::Done);
     // The screen drops to 800 x 600 before the window manager moves its taskbar...
     const auto whole = screen(800, 600);
-    c.place(whole, kIcewm);
+    c.place(whole, kIcewm, true);
     const Seen atWhole = placed(c, whole, kIcewm);
-    EXPECT_EQ(answers(c, atWhole).back(), Step::Done);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(c.judge(atWhole, true), Step::Wait);
     // ...and then the taskbar takes the bottom 26 rows: the same window now reaches under it.
     const auto work = screen(800, 574);
-    c.place(work, kIcewm);
-    const auto steps = answers(c, atWhole, 8);
+    c.place(work, kIcewm, true);
+    auto steps = answers(c, atWhole, 8);
     EXPECT_EQ(count(steps, Step::Done), 0);
     EXPECT_GE(count(steps, Step::AskAgain), 1);
     const Seen inside = placed(c, work, kIcewm);
     EXPECT_LE(inside.client.y + inside.size.height + kIcewm.bottom, 574);
-    EXPECT_EQ(answers(c, inside).back(), Step::Done);
+    // Placed; then the window manager, still busy with the new screen, moves it down.
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(c.judge(inside, true), Step::Wait);
+    Seen movedDown = inside;
+    movedDown.client.y += 22;
+    EXPECT_EQ(answers(c, movedDown, 1).back(), Step::AskAgain);
+    steps = answers(c, inside);
+    EXPECT_EQ(steps.size(), static_cast<size_t>(ScreenFitCheck::kSteadyAfterScreenChange));
+    EXPECT_EQ(steps.back(), Step::Done);
 }

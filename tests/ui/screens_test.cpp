@@ -145,9 +145,12 @@ TEST(Screens, AWindowMovedToASmallerScreenIsFittedAgain) {
     FrmTest &test = p.frmTest();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&test));
     ASSERT_EQ(onScreen(test), QSize(914, 632));
+    // Wherever the user had dragged it, however large they had made it.
+    test.setGeometry(QRect(1100, 900, 1000, 700));
     test.windowHandle()->setScreen(screenNamed("projector"));
     EXPECT_EQ(onScreen(test), QSize(796, 550));
     expectCentredInside(test);
+    test.setGeometry(QRect(1900, -100, 900, 600));
     test.windowHandle()->setScreen(screenNamed("desk"));
     EXPECT_EQ(onScreen(test), QSize(914, 632));
     expectCentredInside(test);

@@ -159,12 +159,16 @@ void WindowFit::apply(const Placement &p) {
 }
 
 void WindowFit::fitAndPlace() {
+    place(false);
+}
+
+void WindowFit::place(bool afterScreenChange) {
     window_.winId(); // the platform window, which knows its screen and maybe its frame
     QScreen *s = screen();
     if (!s)
         return;
     stale_ = false;
-    apply(check_.place(pixelsOf(*s), frame(*s)));
+    apply(check_.place(pixelsOf(*s), frame(*s), afterScreenChange));
     giveUp_.setRemainingTime(kLongestMs);
     watch();
     if (window_.isVisible())
@@ -243,7 +247,7 @@ void WindowFit::follow(QScreen *screen) {
 void WindowFit::screenChanged() {
     // Wherever the window stands now: placed anew on the screen as it is.
     if (window_.isVisible())
-        fitAndPlace();
+        place(true);
     else
         stale_ = true;
 }

@@ -10,8 +10,8 @@
 // placement is then checked against the window system's own word on the window
 // (ScreenFitCheck) until the window stands there, frame included.
 
-#include "screen_fit_check.h"
 #include "placement/x11_window.h"
+#include "screen_fit_check.h"
 
 #include <QDeadlineTimer>
 #include <QMargins>
@@ -42,6 +42,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void place(bool afterScreenChange);
     void apply(const Placement &placement);
     void askAgain();
     void judge(bool timed);
