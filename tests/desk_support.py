@@ -52,6 +52,14 @@ class Timeout(AssertionError):
     pass
 
 
+def pause_after_press():
+    """A student's pause after pressing a button (Start, the advance button): a press within
+    the double-click interval of one is taken for part of it and dropped. The program counts
+    by the input's time stamps (the X server's, the compositor's), so a pause at least this
+    long is enough however loaded the machine is."""
+    time.sleep(0.6)
+
+
 def wait_for(what, probe, timeout=DEFAULT_TIMEOUT, interval=0.02, pump=None):
     """Polls probe() until it returns something truthy and returns that; pump(), if given,
     runs between polls (a main loop that must turn for the state to come).

@@ -451,6 +451,7 @@ def question_step(d, n, chosen, first_wait):
         d.check(count == 1, f"question {n}: its {what} said {count} times: {said!r}")
     if graph:
         d.check(voiced(heard.GRAPH) in heard_now, f"question {n}: no graph heard: {said!r}")
+    a11y_desk.pause_after_press()
     # Moving among the answers: each says its caption and state, not the question.
     focus = 0
     for target in chosen:
@@ -493,6 +494,7 @@ def results_step(d, verdicts):
 
 def exit_step(d):
     """Tab reaches Exit, the only control; Return on it ends the program, with status 0."""
+    a11y_desk.pause_after_press()
     said = d.press("Tab", "Exit focused", heard.EXIT, "кнопка")
     only_caption(d, "Tab to Exit", said, heard.EXIT)
     d.key("Return")

@@ -25,6 +25,7 @@ from quiz_on_real_x import (ADVANCE_BUTTON, ANSWER_BUTTONS, EXIT_BUTTON, QUESTIO
                             painted, play,
                             welcome_pixels)
 from xdesk import Desk, wait_for  # noqa: E402
+from desk_support import pause_after_press  # noqa: E402,I100
 
 GNOME_DARK = {"XDG_CURRENT_DESKTOP": "GNOME", "XDG_SESSION_DESKTOP": "gnome",
               "XDG_SESSION_TYPE": "x11", "GTK_THEME": "Adwaita:dark"}
@@ -151,12 +152,14 @@ def scaled_125(desk, program, logs):
         off = (abs(info["x"] - want[0]), abs(info["y"] - want[1]))
         assert max(off) <= 2, f"the scaled welcome window is not centred: {info}"
         win.click(*at(START_BUTTON))
+        pause_after_press()
         for number, q in QUESTIONS.items():
             win = wait_for_window(quiz, TEST["title"], scaled(TEST["size"]))
             quiz.look(win, f"question {number} painted at 125 %", [painted(TEST["back"])])
             x, y, _, h = ANSWER_BUTTONS[q["right"]]
             win.click(round((x + 32) * scale), round((y + h // 2) * scale))
             win.click(*at(ADVANCE_BUTTON))
+            pause_after_press()
         win = wait_for_window(quiz, RESULTS["title"], scaled(RESULTS["size"]))
         quiz.look(win, "the results window painted at 125 %", [painted(RESULTS["back"])])
         win.click(*at(EXIT_BUTTON))
@@ -186,6 +189,7 @@ def minimum_sizes(desk, program, logs):
         welcome = quiz.only_window(WELCOME)
         assert hints(welcome).get("minimum") == hints(welcome).get("maximum") == WELCOME["size"]
         welcome.click(*centre(START_BUTTON))
+        pause_after_press()
         for design, advances in ((TEST, 5), (RESULTS, 0)):
             win = quiz.only_window(design)
             w, h = design["size"]
@@ -199,6 +203,7 @@ def minimum_sizes(desk, program, logs):
             resized(win, w - 200, h - 150, (w, h))  # as a tiling shortcut would ask
             for _ in range(advances):
                 win.click(*centre(ADVANCE_BUTTON))
+                pause_after_press()
         win.click(*centre(EXIT_BUTTON))
         quiz.ended("Exit")
     finally:

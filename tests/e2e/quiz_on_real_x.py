@@ -23,6 +23,7 @@ import traceback
 sys.dont_write_bytecode = True  # nothing lands in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xdesk import Desk, Image, scaled, tool, wait_for  # noqa: E402
+from desk_support import pause_after_press  # noqa: E402,I100
 
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 
@@ -144,13 +145,6 @@ class Quiz:
         assert status == 0, f"after {how} the program ended with status {status}: {self.stderr()}"
         wait_for("every window of the program to be gone",
                  lambda: not self.desk.windows_of_class("hyperbola-quiz"))
-
-
-def pause_after_advance():
-    """A student's pause after an advance: a press within the double-click interval of one
-    is taken for part of it and dropped. The program counts by the X server's time stamps,
-    so a pause at least this long is enough however loaded the machine is."""
-    time.sleep(0.6)
 
 
 # ---- what each window must show -----------------------------------------------------------
@@ -316,6 +310,7 @@ def play(desk, program, out, name, choices, screenshots=None, env=None):
         if screenshots:
             img.save_png(os.path.join(screenshots, "welcome.png"))
         welcome.click(*centre(START_BUTTON))
+        pause_after_press()
 
         numbers, captions = [], []
         for number in range(1, 6):
@@ -336,6 +331,7 @@ def play(desk, program, out, name, choices, screenshots=None, env=None):
                           question_checks(number, selected=index) +
                           [cue_checks(test_controls(number), None)])
             test.click(*centre(ADVANCE_BUTTON))
+            pause_after_press()
             if screenshots:
                 # Off the window, so the screenshots show no button lit by the pointer.
                 quiz.desk.run("xdotool", "mousemove", "0", "0")
@@ -370,6 +366,7 @@ def play_by_keys(desk, program, out, answers):
         welcome.key("Tab")
         quiz.look(welcome, "Start's cue after Tab", [cue_checks(start, "Start", grey=False)])
         welcome.key("space")
+        pause_after_press()
         for number in range(1, 6):
             test = quiz.only_window(TEST)
             controls = test_controls(number)
@@ -388,6 +385,7 @@ def play_by_keys(desk, program, out, answers):
                           question_checks(number, selected=answer) +
                           [cue_checks(controls, "advance")])
             test.key("Return")
+            pause_after_press()
         exit_button = {"Exit": (EXIT_BUTTON, 3)}
         results = quiz.only_window(RESULTS)
         # The window itself holds the keyboard: no cue, and Exit only one Tab away.
@@ -411,11 +409,12 @@ def pressed_again(desk, program, out, key, run):
     quiz = Quiz(desk, program, os.path.join(out, f"again-{key}-{run}.log"))
     try:
         quiz.only_window(WELCOME).click(*centre(START_BUTTON))
+        pause_after_press()
         for number in range(1, 5):
             test = quiz.only_window(TEST)
             quiz.look(test, f"question {number} on screen", question_checks(number))
             test.click(*centre(ADVANCE_BUTTON))
-            pause_after_advance()
+            pause_after_press()
         test = quiz.only_window(TEST)
         quiz.look(test, "question 5 on screen", question_checks(5))
         test.key(*["Tab"] * len(QUESTIONS[5]["shown"]))  # from answer 0 past the last
@@ -435,6 +434,43 @@ def pressed_again(desk, program, out, key, run):
         assert quiz.proc.poll() is None, "the program ended on a press after «Результат»"
         results.key(key)
         quiz.ended(f"{key} on Exit")
+    finally:
+        quiz.stop()
+
+
+# Release to press, as xdotool double-clicks, and the question each double click leaves.
+DOUBLE_CLICKS = [(80, 2), (200, 3), (400, 4)]
+APART = 700  # ms: two deliberate clicks, two advances
+
+
+def double_clicks(desk, program, out, run):
+    """The advance button double-clicked at each delay of DOUBLE_CLICKS, and an answer of the
+    question it leaves clicked after a student's pause: that click shows on the question the
+    double click left, so the second click was handled and advanced nothing. Then clicks
+    APART ms apart on question 4 advance twice, to the results."""
+    quiz = Quiz(desk, program, os.path.join(out, f"double-{run}.log"))
+
+    def clicks(win, delay):
+        info = win.info()
+        x, y = centre(ADVANCE_BUTTON)
+        desk.run("xdotool", "mousemove", str(info["x"] + x), str(info["y"] + y),
+                 "click", "--repeat", "2", "--delay", str(delay), "1")
+        pause_after_press()
+
+    try:
+        quiz.only_window(WELCOME).click(*centre(START_BUTTON))
+        pause_after_press()
+        test = quiz.only_window(TEST)
+        quiz.look(test, "question 1 on screen", question_checks(1))
+        for delay, number in DOUBLE_CLICKS:
+            clicks(test, delay)
+            x, y, _, h = ANSWER_BUTTONS[1]
+            test.click(x + 32, y + h // 2)
+            quiz.look(test, f"question {number} after a double click {delay} ms apart, answer 1 "
+                      "chosen there", question_checks(number, selected=1))
+        clicks(test, APART)
+        quiz.only_window(RESULTS).click(*centre(EXIT_BUTTON))
+        quiz.ended("Exit")
     finally:
         quiz.stop()
 
@@ -479,11 +515,13 @@ def close_at(desk, program, out, stage):
         quiz.look(win, "the welcome window painted", [painted(WELCOME["back"])])
         if stage > 0:
             win.click(*centre(START_BUTTON))
+            pause_after_press()
         for number in range(1, min(stage, 5) + 1):
             win = quiz.only_window(TEST)
             quiz.look(win, f"question {number} on screen", question_checks(number))
             if number < stage:
                 win.click(*centre(ADVANCE_BUTTON))
+                pause_after_press()
         if stage == 6:
             win = quiz.only_window(RESULTS)
             quiz.look(win, "the results window painted", results_checks())
@@ -495,7 +533,8 @@ def close_at(desk, program, out, stage):
 
 
 STAGES = ["welcome"] + [f"question {n}" for n in range(1, 6)] + ["results"]
-SCENARIOS = ["all_right", "mixed", "by_keys", "options_ignored", "pressed_again"] + \
+SCENARIOS = ["all_right", "mixed", "by_keys", "options_ignored", "pressed_again",
+             "double_clicks"] + \
     [f"close_at_{stage}" for stage in range(len(STAGES))]
 AGAIN_RUNS = 3  # per key
 
@@ -578,6 +617,8 @@ def main():
             "by_keys": ("by keys alone, the cue where the focus is", by_keys),
             "options_ignored": ("Qt's command-line options ignored", options_ignored),
             "pressed_again": ("Return and Space again after «Результат» end nothing", again),
+            "double_clicks": ("a double click on the advance button advances once", lambda: [
+                double_clicks(desk, program, logs, run) for run in range(AGAIN_RUNS)]),
         }
         for stage, label in enumerate(STAGES):
             scenarios[f"close_at_{stage}"] = (

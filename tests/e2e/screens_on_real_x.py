@@ -31,6 +31,7 @@ from quiz_on_real_x import (ADVANCE_BUTTON, ANSWER_BUTTONS, EXIT_BUTTON, QUESTIO
                             RESULTS, START_BUTTON, TEST, WELCOME, Quiz, centre, centred_client,
                             dark, painted)
 from xdesk import WINDOW_MANAGERS, Desk, Image, scaled, wait_for  # noqa: E402
+from desk_support import pause_after_press  # noqa: E402,I100
 
 MIXED = [0, 0, 2, 1, 0]  # the answer clicked on each question
 
@@ -156,6 +157,7 @@ class Run:
         win, scale = self.look(WELCOME, "welcome", [lambda img, s: caption_inked(
             img, START_BUTTON, s, "Start")])
         win.click(*at(scale, centre(START_BUTTON)))
+        pause_after_press()
 
     def question(self, number, choice):
         shown = QUESTIONS[number]["shown"]
@@ -170,6 +172,7 @@ class Run:
         x, y, _, h = ANSWER_BUTTONS[choice]
         win.click(*at(scale, (x + 40, y + h // 2)))
         win.click(*at(scale, centre(ADVANCE_BUTTON)))
+        pause_after_press()
 
     def results(self):
         win, scale = self.look(RESULTS, "results", [lambda img, s: caption_inked(

@@ -28,7 +28,7 @@ import time
 sys.dont_write_bytecode = True  # nothing lands in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wayland_desk import COMPOSITORS, WaylandDesk, find, platform_plugin, program_with_plugins  # noqa: E402,I100
-from desk_support import SCREEN, Timeout, scaled, wait_for  # noqa: E402
+from desk_support import SCREEN, Timeout, pause_after_press, scaled, wait_for  # noqa: E402
 from quiz_on_real_x import (EXIT_BUTTON, QUESTIONS, RESULTS, START_BUTTON, TEST, WELCOME,  # noqa: E402
                             Quiz, centred_client, cue_checks, painted, question_checks, results_checks,
                             test_controls)
@@ -65,6 +65,12 @@ def key_steps(answers):
         results_checks() + [cue_checks(exit_button, "Exit")], False
 
 
+def pressed(keys):
+    """Whether the keys end with a button's press (Start, the advance button, Return on the
+    chosen answer), after which a student pauses."""
+    return bool(keys) and keys[-1] in ("Return", "space")
+
+
 def x11_pictures(program, out, steps):
     """Plays steps on an Xvfb with fluxbox and returns the client area after each."""
     pictures = []
@@ -75,6 +81,8 @@ def x11_pictures(program, out, steps):
             for keys, design, what, checks, _ in steps:
                 if keys:
                     win.key(*keys)
+                    if pressed(keys):
+                        pause_after_press()
                 win = quiz.only_window(design)
                 pictures.append(quiz.look(win, f"X11: {what}", checks))
             if steps[-1][1] is RESULTS:
@@ -153,6 +161,8 @@ def keys(program, qt_plugins, out, compositor):
                 desk.key(*typed)
                 again = (lambda: focus_and_type(desk, at, typed)) if repeatable else None
                 at = run.shows(picture, what, again=again)
+                if pressed(typed):
+                    pause_after_press()
             assert platform_plugin(run.proc.pid) == "wayland", "the run was not native"
             desk.key("Return")
             assert run.ended("Return on Exit"), f"{compositor}: the program still runs 10 s after Exit"

@@ -9,6 +9,9 @@
 #include "windows/program.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -279,6 +282,73 @@ TEST_F(Keyboard, ArrowsAndEnterAloneTakeTheWholeTest) {
     key(Qt::Key_Tab);
     key(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_TRUE(ended);
+}
+
+// A double click on the advance button, or its key pressed twice, is one advance: a second
+// press within the double-click interval of an advance (counted generously, from the release
+// that advanced) is dropped, on the advance button and on the new question's answers alike.
+// A deliberate second click after it advances again. Time stamps as X gives them.
+TEST_F(Keyboard, APressWithinTheDoubleClickIntervalOfAnAdvanceIsPartOfIt) {
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    // Release to press, as `xdotool click --repeat 2 --delay MS` clicks.
+    const struct {
+        int gap;
+        int advances;
+    } clicks[] = {{80, 1}, {200, 1}, {interval, 1}, {700, 2}, {1500, 2}};
+    for (const auto &c : clicks) {
+        SCOPED_TRACE(c.gap);
+        Program p;
+        p.start();
+        Controls(p.frmWelcome()).button(u"Command1").click();
+        FrmTest &t = p.frmTest();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+        QAbstractButton &advance = Controls(t).button(u"Command1");
+        auto mouse = [&advance](QEvent::Type type, quint64 at) {
+            const QPoint centre = advance.rect().center();
+            QMouseEvent e(type, centre, advance.mapToGlobal(centre), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+            e.setTimestamp(at);
+            QApplication::sendEvent(&advance, &e);
+        };
+        handClock += 10'000;
+        const quint64 first = handClock;
+        const quint64 second = first + 60 + static_cast<quint64>(c.gap);
+        mouse(QEvent::MouseButtonPress, first);
+        mouse(QEvent::MouseButtonRelease, first + 60);
+        mouse(QEvent::MouseButtonPress, second);
+        if (second - first < static_cast<quint64>(interval)) // Qt's own double click
+            mouse(QEvent::MouseButtonDblClick, second);
+        mouse(QEvent::MouseButtonRelease, second + 60);
+        EXPECT_EQ(Controls(t).label(u"Label6").caption(),
+                  QStringLiteral("Вопрос № %1").arg(1 + c.advances));
+        handClock = second + 10'000;
+    }
+
+    // By keys: Space twice on the advance button, then keys on the new question's answers.
+    Program p;
+    p.start();
+    Controls(p.frmWelcome()).button(u"Command1").click();
+    FrmTest &t = p.frmTest();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+    keys(Qt::Key_Tab, question(1).shownAnswers);
+    ASSERT_EQ(focused(), "Command1");
+    key(Qt::Key_Space);
+    ASSERT_EQ(Controls(t).label(u"Label6").caption(), QStringLiteral("Вопрос № 2"));
+    keyAfter(300, Qt::Key_Space); // lands on answer 0 of question 2
+    keyAfter(100, Qt::Key_Down);
+    keyAfter(50, Qt::Key_Return);
+    EXPECT_EQ(focused(), answerName(0));
+    EXPECT_TRUE(selected(t).empty()) << "a press in the interval chose an answer";
+    EXPECT_EQ(Controls(t).label(u"Label6").caption(), QStringLiteral("Вопрос № 2"));
+    keyAfter(700, Qt::Key_Down); // past it, keys work again
+    EXPECT_EQ(selected(t), std::vector<int>{1});
+    keyAfter(100, Qt::Key_Return); // Return on the chosen answer advances
+    EXPECT_EQ(Controls(t).label(u"Label6").caption(), QStringLiteral("Вопрос № 3"));
+    keyAfter(200, Qt::Key_Return); // and the same key again at once is part of it
+    keyAfter(100, Qt::Key_Space);
+    EXPECT_TRUE(selected(t).empty());
+    t.hideForm();
 }
 
 // A second Return or Space, pressed again after the one on «Результат», finds no control: the

@@ -7,9 +7,11 @@
 #include "forms/form_keys.h"
 #include "forms/forms_theme.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOption>
 #include <QStylePainter>
 
@@ -74,6 +76,71 @@ bool heldKey(const QEvent *event) {
     if (!key->isAutoRepeat())
         held = same && key->timestamp() != 0 && key->timestamp() == lastRelease;
     return held && same;
+}
+
+// The time stamp of the input event a control is handling now (X server time on X), 0 when
+// none: a button pressed by a screen reader's action or by the program itself has none.
+quint64 g_inputTime = 0;
+
+class InputTimeScope {
+public:
+    explicit InputTimeScope(const QEvent *event)
+        : saved_(g_inputTime) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            g_inputTime = static_cast<const QInputEvent *>(event)->timestamp();
+            break;
+        default:
+            break;
+        }
+    }
+    InputTimeScope(const InputTimeScope &) = delete;
+    InputTimeScope &operator=(const InputTimeScope &) = delete;
+    ~InputTimeScope() { g_inputTime = saved_; }
+
+private:
+    quint64 saved_;
+};
+
+// When a button last acted on a click or key, by that input's time stamp; 0 for never.
+quint64 g_actedAt = 0;
+
+// A double click, or a key pressed twice, is one act: a press within the double-click interval
+// of a button's acting is taken for the second half of it and dropped, wherever it lands (the
+// advance button again, or the new question's answers), so no question is sent off unseen.
+// Qt counts the interval from press to press and a button acts on the release, so the span
+// is taken a quarter longer than the interval: 500 ms at Qt's 400.
+bool settlingPress(const QEvent *event, bool answer) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        break;
+    case QEvent::KeyPress: {
+        const int key = static_cast<const QKeyEvent *>(event)->key();
+        const bool arrow =
+            key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+        if (!pressKey(key) && !(answer && arrow))
+            return false;
+        break;
+    }
+    default:
+        return false;
+    }
+    const quint64 at = static_cast<const QInputEvent *>(event)->timestamp();
+    const auto span =
+        static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval() * 5 / 4);
+    return g_actedAt != 0 && at >= g_actedAt && at - g_actedAt < span;
+}
+
+bool swallowSettlingPress(QEvent *event, bool answer) {
+    if (!settlingPress(event, answer))
+        return false;
+    event->accept();
+    return true;
 }
 
 // Takes the event when it is a held key, so the control never sees it.
@@ -196,6 +263,12 @@ PushButton::PushButton(Form &form, const QString &name, QRect rect, const QStrin
     setFont(font);
     setFocusPolicy(Qt::StrongFocus);
     setAutoDefault(false);
+    // Acting on a click or key (not on a screen reader's action), it starts the span in which
+    // a second press is taken for part of the same one.
+    connect(this, &QAbstractButton::clicked, this, [] {
+        if (g_inputTime != 0)
+            g_actedAt = g_inputTime;
+    });
     // Fusion draws a button's frame in the window colour darkened to 100/140 of its value;
     // left as it is, that frame is a pale grey that fades on a projector.
     QPalette pal = palette();
@@ -205,7 +278,8 @@ PushButton::PushButton(Form &form, const QString &name, QRect rect, const QStrin
 
 bool PushButton::event(QEvent *event) {
     const CueKeyScope scope(*this, event);
-    return swallowHeldKey(event) || QPushButton::event(event);
+    const InputTimeScope time(event);
+    return swallowHeldKey(event) || swallowSettlingPress(event, false) || QPushButton::event(event);
 }
 
 // Return acts on its release, as Space does: a window it opens comes after the key, so a
@@ -270,7 +344,8 @@ AnswerButton::AnswerButton(Form &form, const QString &name, QRect rect, const QF
 
 bool AnswerButton::event(QEvent *event) {
     const CueKeyScope scope(*this, event);
-    return swallowHeldKey(event) || QRadioButton::event(event);
+    const InputTimeScope time(event);
+    return swallowHeldKey(event) || swallowSettlingPress(event, true) || QRadioButton::event(event);
 }
 
 void AnswerButton::paintEvent(QPaintEvent *) {
@@ -302,10 +377,18 @@ void AnswerButton::focusInEvent(QFocusEvent *event) {
 
 void AnswerButton::keyPressEvent(QKeyEvent *event) {
     if (returnKey(event)) {
-        // Enter never sends a question off with no answer chosen.
-        if (!event->isAutoRepeat())
-            returnDown_ = isChecked();
         event->accept();
+        // Enter never sends a question off with no answer chosen. On the chosen one it goes
+        // down on the window's default button, which takes the focus and acts on the release:
+        // a screen reader then hears the button and, as the focus comes back into the
+        // answers from outside them, the new question (between two answers it skips it).
+        const auto *form = qobject_cast<const Form *>(window());
+        QAbstractButton *advance = form ? form->defaultButton() : nullptr;
+        if (event->isAutoRepeat() || !isChecked() || !advance || !advance->isVisible() ||
+            !advance->isEnabled())
+            return;
+        advance->setFocus(Qt::OtherFocusReason);
+        advance->setDown(true);
         return;
     }
     // Qt's own arrow handling chooses the next answer only when the focused one is chosen;
@@ -347,30 +430,6 @@ void AnswerButton::keyPressEvent(QKeyEvent *event) {
         next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
     }
     event->accept();
-}
-
-void AnswerButton::keyReleaseEvent(QKeyEvent *event) {
-    if (!returnKey(event)) {
-        QRadioButton::keyReleaseEvent(event);
-        return;
-    }
-    event->accept();
-    if (event->isAutoRepeat() || !returnDown_)
-        return;
-    returnDown_ = false;
-    const auto *form = qobject_cast<const Form *>(window());
-    QAbstractButton *advance = form ? form->defaultButton() : nullptr;
-    if (!advance || !isChecked() || !advance->isVisible() || !advance->isEnabled())
-        return;
-    // Pressed where it stands: the focus comes back into the answers from outside them, so a
-    // screen reader reads the new question, which it skips for a move between two answers.
-    advance->setFocus(Qt::OtherFocusReason);
-    advance->click();
-}
-
-void AnswerButton::focusOutEvent(QFocusEvent *event) {
-    returnDown_ = false;
-    QRadioButton::focusOutEvent(event);
 }
 
 AnswerGroup::AnswerGroup(Form &form, QString name)

@@ -49,14 +49,9 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     // The arrow keys move the focus among the visible answers and choose the answer they
     // reach, as in every desktop's radio groups. Return and Enter on a chosen answer press
-    // the window's default button, on their release; on an answer not chosen, nothing.
+    // the window's default button, which acts on their release; on one not chosen, nothing.
     void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override; // with the window's one focus cue
-
-private:
-    bool returnDown_ = false; // Return or Enter went down here, on a chosen answer
 };
 
 // An indexed, exclusive group of answer buttons.
