@@ -17,6 +17,13 @@
 #                   kept in build/maintainer)
 #   ./dev.sh dist   the release tarball build/dist/hyperbola-quiz-VERSION.tar.xz
 #   ./dev.sh bench  install what is missing, build the benchmarks optimised, print their table
+#   ./dev.sh windows
+#                   install what is missing, build Qt for Windows once (tools/windows-qt.bash),
+#                   cross-build the program: build/windows/hyperbola-quiz.exe, the installer
+#                   build/windows/hyperbola-quiz-VERSION.msi and, beside them, the sources
+#                   the licences ask for (docs/windows.md)
+#   ./dev.sh windows-test [CTEST-ARGS]
+#                   the same, then the Windows tests under Wine (label windows)
 #   ./dev.sh test-on bookworm|trixie [CTEST-ARGS]
 #                   run `./dev.sh test` from a clean clone of HEAD inside a fresh minimal root of
 #                   that Debian release, as a new machine would (root only; the bootstrapped
@@ -72,6 +79,28 @@ install_packages() { # PACKAGE...
     export DEBIAN_FRONTEND=noninteractive
     as_root apt-get -o DPkg::Lock::Timeout=600 update -q
     as_root apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" </dev/null
+}
+
+install_list() { # FILE: the packages a list names, one a line, `#` for comments
+    local pkgs
+    mapfile -t pkgs < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$1")
+    install_packages "${pkgs[@]}"
+}
+
+# The cross build for Windows against Qt for Windows built from Debian's source; prints where.
+build_windows() {
+    local qt
+    install_build_deps nocheck
+    install_list packaging/windows/debian-packages.txt
+    qt=$(tools/windows-qt.bash build)
+    # Debian's Qt turns its automatic plugin inclusion off; a static .exe needs it to link the
+    # Windows platform plugin.
+    cmake -S . -B build/windows-cross -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$qt/target/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DQUIZ_WINDOWS_TESTS=ON >/dev/null
+    cmake --build build/windows-cross >&2
+    tools/windows-release.bash build/windows-cross "$qt" build/windows >/dev/null
+    echo "dev.sh: build/windows/: $(cd build/windows && echo *)" >&2
 }
 
 build() { # preset
@@ -137,6 +166,13 @@ bench)
 deps)
     install_deps
     ;;
+windows)
+    build_windows
+    ;;
+windows-test)
+    build_windows
+    ctest --test-dir build/windows-cross -L windows --output-on-failure -j4 "${@:2}"
+    ;;
 test-on)
     release=${2:-}
     case $release in
@@ -164,7 +200,7 @@ test-on)
     wait $!
     ;;
 *)
-    echo "usage: ./dev.sh run | check | test | soak [SEED] | deb | dist | bench | deps | test-on RELEASE" >&2
+    echo "usage: ./dev.sh run | check | test | soak [SEED] | deb | dist | bench | deps | windows | windows-test | test-on RELEASE" >&2
     exit 2
     ;;
 esac
