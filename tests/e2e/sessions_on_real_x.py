@@ -22,7 +22,7 @@ import traceback
 sys.dont_write_bytecode = True  # nothing lands in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from quiz_on_real_x import START_BUTTON, TEST, WELCOME, Quiz, centre  # noqa: E402
-from xdesk import WINDOW_MANAGERS, Desk, scaled, wait_for  # noqa: E402
+from xdesk import WINDOW_MANAGERS, Desk, Image, scaled, wait_for  # noqa: E402
 
 
 def second_start(desk, program, log):
@@ -65,11 +65,18 @@ def two_displays_one_bus(wm, program, out):
                 first_b.stop()
 
 
-def window_on_top(desk, wid):
-    """Whether wid is the top of the window manager's stacking list."""
-    out = desk.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
-    ids = [int(v, 16) for v in out.split("#", 1)[1].replace(",", " ").split()] if "#" in out else []
-    return bool(ids) and ids[-1] == wid
+def uncovered(desk, win):
+    """Whether the window's client area on the screen is exactly what it draws: nothing lies
+    over it. (fluxbox and icewm keep no stacking order in _NET_CLIENT_LIST_STACKING.)"""
+    info = win.info()
+    own = win.screenshot()
+    screen = Image.from_ppm(desk.run_bytes("import", "-window", "root", "-depth", "8", "ppm:-"))
+    stride = own.width * 3
+    for row in range(own.height):
+        at = ((info["y"] + row) * screen.width + info["x"]) * 3
+        if screen.rgb[at:at + stride] != own.rgb[row * stride:(row + 1) * stride]:
+            return False
+    return True
 
 
 def focus(desk):
@@ -94,11 +101,11 @@ def taskbar_switch(wm, program, out):
                 # A taskbar's switch: _NET_ACTIVE_WINDOW from a pager, which every window
                 # manager obeys.
                 desk.run("xdotool", "windowactivate", "--sync", str(other_id))
-                wait_for("the other window active with the keyboard",
-                         lambda: focus(desk) == other_id and window_on_top(desk, other_id))
+                wait_for("the other window active with the keyboard, over the test",
+                         lambda: focus(desk) == other_id and not uncovered(desk, win))
                 second_start(desk, program, os.path.join(out, f"second-{state}.log"))
                 wait_for(f"{design['title']!r} in front with the keyboard after the second start",
-                         lambda: focus(desk) == win.id and window_on_top(desk, win.id))
+                         lambda: focus(desk) == win.id and uncovered(desk, win))
                 if state == "welcome":
                     win.click(*centre(START_BUTTON))
             titles = mapped_titles(quiz)
