@@ -13,6 +13,7 @@ session it would read the colour scheme from kdeglobals.
 """
 
 import os
+import subprocess
 import sys
 import tempfile
 import time
@@ -128,6 +129,48 @@ def dark_kde_scheme(desk, program, logs):
     assert dark.rgb == plain.rgb, "the welcome window follows a dark KDE colour scheme or style"
 
 
+TITLE = (16, 24, 617, 41)  # the welcome title: white on pale blue in the design
+
+
+def high_contrast(desk, program, logs):
+    """Each way a desktop asks for high contrast (the GTK theme in the environment or through
+    XSETTINGS, as GNOME's switch sets it, a KDE colour scheme named for it): the welcome title
+    turns black, and every other pixel stays the design's, as without it."""
+    plain = welcome_pixels(desk, program, logs, "contrast-plain")
+    white = plain.count(TITLE, lambda p: p == (255, 255, 255))
+    assert white > 200, f"the design's title has {white} white pixels"
+
+    def drawn_in_high_contrast(img, how):
+        black = img.count(TITLE, lambda p: p == (0, 0, 0))
+        left = img.count(TITLE, lambda p: p == (255, 255, 255))
+        assert black > 200 and left == 0, \
+            f"{how}: the title has {black} black and {left} white pixels"
+        x0, y0, w, h = TITLE
+        other = [(x, y) for y in range(img.height) for x in range(img.width)
+                 if not (x0 <= x < x0 + w and y0 <= y < y0 + h) and img.at(x, y) != plain.at(x, y)]
+        assert not other, f"{how}: {len(other)} pixels outside the title changed, first {other[:3]}"
+
+    gtk = {"XDG_CURRENT_DESKTOP": "GNOME", "GTK_THEME": "HighContrast"}
+    drawn_in_high_contrast(welcome_pixels(desk, program, logs, "contrast-gtk", env=gtk),
+                           "GTK_THEME=HighContrast")
+    with tempfile.TemporaryDirectory() as config:
+        with open(os.path.join(config, "kdeglobals"), "w") as f:
+            f.write("[General]\nColorScheme=BreezeHighContrast\n")
+        kde = {"XDG_CURRENT_DESKTOP": "KDE", "KDE_FULL_SESSION": "true", "XDG_CONFIG_HOME": config}
+        drawn_in_high_contrast(welcome_pixels(desk, program, logs, "contrast-kde", env=kde),
+                               "a KDE high-contrast colour scheme")
+    owner = subprocess.Popen([os.environ["QUIZ_XSETTINGS_OWNER"], "HighContrast"],
+                             env={**os.environ, "DISPLAY": desk.display},
+                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    try:
+        assert owner.stdout.readline().strip() == "ready", "the settings manager did not start"
+        drawn_in_high_contrast(welcome_pixels(desk, program, logs, "contrast-xsettings"),
+                               "XSETTINGS Net/ThemeName HighContrast")
+    finally:
+        owner.stdin.close()
+        owner.wait(10)
+
+
 def scaled_125(desk, program, logs):
     """A whole test at 125 %: every window drawn at its scaled size, centred, and worked by
     clicks at the scaled places."""
@@ -213,6 +256,7 @@ def minimum_sizes(desk, program, logs):
 SCENARIOS = {
     "dark_gnome_session": ("a whole test under a dark GNOME session", dark_gnome_session),
     "dark_kde_scheme": ("the welcome window under a dark KDE colour scheme", dark_kde_scheme),
+    "high_contrast": ("high contrast asked for each way a desktop asks", high_contrast),
     "scaled_125": ("a whole test at 125 %", scaled_125),
     "minimum_sizes": ("minimum sizes", minimum_sizes),
 }

@@ -119,6 +119,24 @@ QRect Form::toWindow(const QRect &design) const {
             QPoint(at(design.right() + 1) - 1, at(design.bottom() + 1) - 1)};
 }
 
+QColor Form::groundOf(const Item &item, std::optional<QColor> back) const {
+    if (back)
+        return *back;
+    QColor ground = background_;
+    const QPoint centre = item.bounds().center();
+    bool behind = false;
+    for (const auto &other : items_) {
+        if (other.get() == &item) {
+            behind = true;
+            continue;
+        }
+        if (behind && other->isVisible() && dynamic_cast<const Shape *>(other.get()) &&
+            other->bounds().contains(centre))
+            ground = QColor(255 - ground.red(), 255 - ground.green(), 255 - ground.blue());
+    }
+    return ground;
+}
+
 void Form::updateDesign(const QRect &design) {
     // A pixel more all round: what is drawn across a pixel's edge touches both.
     update(scale_ == 1.0 ? design : toWindow(design).adjusted(-1, -1, 1, 1));

@@ -20,6 +20,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,9 @@ public:
     void showCues();
 
     [[nodiscard]] QColor background() const { return background_; }
+    // What lies behind a label's text: its own back, or the window's background inverted by
+    // every inverting shape behind it that covers it.
+    [[nodiscard]] QColor groundOf(const Item &item, std::optional<QColor> back) const;
 
     // The window's own pixels per design pixel: 1 wherever the design fits the screen at the
     // user's scale, less where it does not. Everything the window shows is drawn through it.

@@ -229,7 +229,8 @@ void drawFocusFrame(QPainter &p, const QWidget &w, QRect frame) {
     // a solid line. `unit`: device pixels per pixel of `frame`, the window's scale included.
     const qreal dpr = w.devicePixelRatioF();
     const qreal unit = p.deviceTransform().m11();
-    const int dot = std::max(1, qRound(unit));
+    // High contrast: a solid frame two pixels wide, plain under a magnifier.
+    const int dot = std::max(1, qRound(unit)) * (highContrast() ? 2 : 1);
     const QRect device(qRound(frame.x() * unit), qRound(frame.y() * unit),
                        qRound(frame.width() * unit), qRound(frame.height() * unit));
     p.save();
@@ -237,7 +238,8 @@ void drawFocusFrame(QPainter &p, const QWidget &w, QRect frame) {
     p.scale(1 / dpr, 1 / dpr);
     QPen pen(w.palette().color(QPalette::WindowText), dot);
     pen.setCapStyle(Qt::FlatCap); // square caps would close the gaps of a wide pen
-    pen.setDashPattern({1.0, 1.0});
+    if (!highContrast())
+        pen.setDashPattern({1.0, 1.0});
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     p.setRenderHint(QPainter::Antialiasing, false);

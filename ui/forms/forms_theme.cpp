@@ -3,6 +3,8 @@
 
 #include "forms/forms_theme.h"
 
+#include "forms/desktop_contrast.h"
+
 #include "forms/font_faces.h"
 
 #include <QApplication>
@@ -10,7 +12,9 @@
 #include <QGuiApplication>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -128,6 +132,43 @@ QColor controlBorder() {
     return {80, 80, 80};
 }
 
+namespace {
+bool g_highContrast = false;
+
+double luminance(QColor c) {
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+} // namespace
+
+bool highContrast() {
+    return g_highContrast;
+}
+
+void setHighContrast(bool on) {
+    if (g_highContrast == on)
+        return;
+    g_highContrast = on;
+    const auto widgets = QApplication::allWidgets();
+    for (QWidget *w : widgets)
+        w->update();
+}
+
+double contrastRatio(QColor a, QColor b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor textOn(QColor ground) {
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    return contrastRatio(black, ground) >= contrastRatio(white, ground) ? black : white;
+}
+
 void initPlatform(QApplication &app) {
     // One look on every desktop: the layout is drawn for a light theme.
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
@@ -136,5 +177,10 @@ void initPlatform(QApplication &app) {
     QApplication::setFont(dialogFont());
     // Closing and ending are the forms' business, not "last window closed".
     app.setQuitOnLastWindowClosed(false);
+    setHighContrast(desktopAsksForHighContrast());
+    askPortalForContrast([](bool asked) {
+        if (asked)
+            setHighContrast(true);
+    });
 }
 } // namespace quiz::ui

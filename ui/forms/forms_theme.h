@@ -58,7 +58,21 @@ QPalette programPalette();
 // at least 3:1 against each window's background.
 QColor controlBorder();
 
-// Style, palette and quit behaviour for the whole program. Call once after QApplication.
+// High contrast, when the desktop asks for it (see desktop_contrast): every text black or
+// white, whichever stands out more from what lies behind it, and the focus cue a solid frame
+// two pixels wide; the layout and every other colour as designed. Off, the design's colours.
+[[nodiscard]] bool highContrast();
+// Repaints every window when it changes.
+void setHighContrast(bool on);
+
+// WCAG's contrast ratio of two colours, 1 to 21.
+[[nodiscard]] double contrastRatio(QColor a, QColor b);
+
+// Black or white, whichever contrasts more with `ground`.
+[[nodiscard]] QColor textOn(QColor ground);
+
+// Style, palette and quit behaviour for the whole program, and whether the desktop asks for
+// high contrast. Call once after QApplication.
 void initPlatform(QApplication &app);
 
 // UTF-8 text, such as the design's literals, as a QString.

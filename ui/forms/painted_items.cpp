@@ -74,7 +74,7 @@ void Label::paint(QPainter &p) const {
     if (d_.caption.isEmpty())
         return;
     p.setFont(d_.font);
-    p.setPen(d_.textColor);
+    p.setPen(highContrast() ? textOn(form().groundOf(*this, d_.back)) : d_.textColor);
     p.drawText(rect_, textFlags(), d_.caption);
 }
 

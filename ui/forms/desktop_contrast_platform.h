@@ -1,0 +1,16 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+// What the system offers desktop_contrast, one file per system.
+
+#include <QByteArray>
+
+namespace quiz::ui {
+
+// The X settings manager's _XSETTINGS_SETTINGS property for Qt's screen, or nothing (no X,
+// no settings manager).
+QByteArray readXSettings();
+
+} // namespace quiz::ui
