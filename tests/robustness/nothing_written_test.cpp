@@ -220,12 +220,14 @@ TEST(NothingWritten, AWholeTestUnderStraceWritesNoFileAndTalksOnlyToDisplayAndBu
     const auto welcome = findWindow(env, "График функции y=k/x", 60s);
     ASSERT_TRUE(welcome) << program.wait(1s).describe();
     ASSERT_TRUE(clickAt(env, *welcome, 264 + 60, 312 + 16)); // Command1, "Начать тест"
+    pauseAfterPress();
     const auto test = findWindow(env, "Тест   График функции y=k/x", 30s);
     ASSERT_TRUE(test);
     const int answerTops[] = {88, 152, 216, 280};
     for (const quiz::Question &q : quiz::kQuestionBank) {
         ASSERT_TRUE(clickAt(env, *test, 608 + 200, answerTops[q.rightAnswer] + 28)); // optVar
         ASSERT_TRUE(clickAt(env, *test, 32 + 72, 496 + 20));                         // Command1
+        pauseAfterPress();
     }
     const auto results = findWindow(env, "Результаты", 30s);
     ASSERT_TRUE(results);

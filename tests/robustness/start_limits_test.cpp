@@ -142,12 +142,14 @@ TEST_P(OddStarts, PlayTheWholeTestOrSayWhyNotInOneLine) {
     }
     // Clicked at the design's places: the windows are at the design's scale.
     ASSERT_TRUE(clickAt(env, *welcome, 264 + 60, 312 + 16));
+    pauseAfterPress();
     const auto test = findWindow(env, "Тест   График функции y=k/x", 30s);
     ASSERT_TRUE(test) << program.wait(1s).describe();
     const int answerTops[] = {88, 152, 216, 280};
     for (const quiz::Question &q : quiz::kQuestionBank) {
         ASSERT_TRUE(clickAt(env, *test, 608 + 200, answerTops[q.rightAnswer] + 28));
         ASSERT_TRUE(clickAt(env, *test, 32 + 72, 496 + 20));
+        pauseAfterPress();
     }
     const auto results = findWindow(env, "Результаты", 30s);
     ASSERT_TRUE(results) << "a blank or hung test window: " << program.wait(1s).describe();

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace quiz::testing {
 
@@ -37,6 +38,13 @@ inline bool clickAt(const Environment &env, const std::string &window, int x, in
                 "click", "1"},
                env, std::chrono::seconds(10))
                .exitCode() == 0;
+}
+
+// A student's pause after pressing a button (Start, the advance button): a press within the
+// double-click interval of one is taken for part of it and dropped. The program counts by the X
+// server's time stamps, so this pause is enough however loaded the machine is.
+inline void pauseAfterPress() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
 }
 
 } // namespace quiz::testing
