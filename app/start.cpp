@@ -4,6 +4,7 @@
 #include "start.h"
 
 #include "activation.h"
+#include "font_setup.h"
 #include "forms/forms_theme.h"
 #include "held_output.h"
 #include "lost_display.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -86,7 +88,12 @@ int startProgram(const std::function<void(ui::Program &)> &started) {
     static char name[] = "hyperbola-quiz";
     static char *qtArgv[] = {name, nullptr};
     static int qtArgc = 1;
+    // Qt sets this locale as it starts; set first, its call changes nothing the font thread
+    // reads. No change to the environment from here on.
+    std::setlocale(LC_ALL, "");
+    EarlyFontSetup fonts;
     QApplication app(qtArgc, qtArgv);
+    fonts.join();
     startDeadlineConnected();
     held.passOn();
     sayWhenTheDisplayIsLost();

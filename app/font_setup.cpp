@@ -1,0 +1,35 @@
+// SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "font_setup.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace quiz::app {
+
+EarlyFontSetup::EarlyFontSetup() {
+    // Fontconfig reads the environment as it starts; glibc's getenv is not safe against a
+    // concurrent unsetenv. Qt's X11 connection unsets DESKTOP_STARTUP_ID when it finds it
+    // (set or empty), so with it present the set-up stays where Qt does it, on this thread.
+    if (std::getenv("DESKTOP_STARTUP_ID"))
+        return;
+    try {
+        thread_ = std::thread([] { FcInit(); });
+    } catch (const std::system_error &) {
+        // No thread to spare: Qt does the same work itself a moment later.
+    }
+}
+
+EarlyFontSetup::~EarlyFontSetup() {
+    join();
+}
+
+void EarlyFontSetup::join() {
+    if (thread_.joinable())
+        thread_.join();
+}
+
+} // namespace quiz::app
