@@ -60,6 +60,9 @@ bool AccessibleNotices::eventFilter(QObject *watched, QEvent *event) {
 void AccessibleNotices::arrived() {
     followRegistry();
     told_.clear();
+    // With no bridge, nothing hears the tree: its names are not worked out at all.
+    if (!QAccessible::isActive())
+        return;
     for (QAccessibleInterface *iface : tree_.everything()) {
         told_[iface] = iface->text(QAccessible::Name);
         send(iface, QAccessible::ObjectCreated);
@@ -76,7 +79,7 @@ void AccessibleNotices::shownOrHidden(const AccessibleControl &control) {
 }
 
 void AccessibleNotices::refreshNames() {
-    if (!form_.isVisible())
+    if (!form_.isVisible() || !QAccessible::isActive())
         return;
     followRegistry();
     for (QAccessibleInterface *iface : tree_.everything()) {
