@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <sys/resource.h>
+
 namespace quiz::app {
 
 EarlyFontSetup::EarlyFontSetup() {
@@ -15,6 +17,10 @@ EarlyFontSetup::EarlyFontSetup() {
     // concurrent unsetenv. Qt's X11 connection unsets DESKTOP_STARTUP_ID when it finds it
     // (set or empty), so with it present the set-up stays where Qt does it, on this thread.
     if (std::getenv("DESKTOP_STARTUP_ID"))
+        return;
+    // Under a limit on the address space a second thread's stack and malloc arena are what
+    // tips a tight start over it, and fontconfig does not survive every allocation failing.
+    if (rlimit as{}; getrlimit(RLIMIT_AS, &as) != 0 || as.rlim_cur != RLIM_INFINITY)
         return;
     try {
         thread_ = std::thread([] { FcInit(); });
