@@ -64,6 +64,9 @@ public:
                 return a->declared().nameOf(widget(), widget()->windowTitle());
         return QAccessibleWidget::text(t);
     }
+    [[nodiscard]] QRect rect() const override {
+        return inScreenPixels(*widget(), QAccessibleWidget::rect());
+    }
     [[nodiscard]] int childCount() const override { return static_cast<int>(children().size()); }
     [[nodiscard]] QAccessibleInterface *child(int index) const override {
         return at(children(), index);
@@ -108,6 +111,9 @@ public:
         if (FormAccessibility *a = accessibility())
             return a->tree().parentOf(button());
         return QAccessibleWidget::parent();
+    }
+    [[nodiscard]] QRect rect() const override {
+        return inScreenPixels(*button(), QAccessibleWidget::rect());
     }
     [[nodiscard]] QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();

@@ -7,10 +7,25 @@
 #include "forms/form.h"
 
 #include <QAccessibleInterface>
+#include <QPointF>
+#include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 
 namespace quiz::ui {
+
+QRect inScreenPixels(const QWidget &w, const QRect &global) {
+    const qreal f = w.devicePixelRatioF();
+    const QScreen *screen = w.screen();
+    if (f == 1.0 || !screen)
+        return global;
+    // Qt keeps a screen's top left where the screen's own pixels have it and scales from there.
+    const QPointF origin = screen->geometry().topLeft();
+    const auto scaled = [&](QPoint p) { return (origin + (QPointF(p) - origin) * f).toPoint(); };
+    return {scaled(global.topLeft()),
+            scaled(global.topLeft() + QPoint(global.width(), global.height())) - QPoint(1, 1)};
+}
 
 int indexIn(const std::vector<QAccessibleInterface *> &all, const QAccessibleInterface *iface) {
     const auto it = std::find(all.begin(), all.end(), iface);
@@ -59,7 +74,7 @@ public:
     [[nodiscard]] QRect rect() const override {
         // Where the window, drawn at its scale, shows it.
         const QRect b = tree_.form().toWindow(tree_.declared().boundsOf(item_));
-        return {tree_.form().mapToGlobal(b.topLeft()), b.size()};
+        return inScreenPixels(tree_.form(), {tree_.form().mapToGlobal(b.topLeft()), b.size()});
     }
     [[nodiscard]] QAccessible::Role role() const override { return item_.accessibleRole(); }
     [[nodiscard]] QAccessible::State state() const override {

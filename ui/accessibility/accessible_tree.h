@@ -18,8 +18,17 @@
 #include <vector>
 
 class QAccessibleInterface;
+class QRect;
+class QWidget;
 
 namespace quiz::ui {
+
+// A rectangle in Qt's screen coordinates, of a control of `w`'s window, in the screen's own
+// pixels, as assistive technology measures the screen (a magnifier follows the focus there).
+// Qt's bridge reports what an interface's rect() says, in Qt's unscaled units at a scale of
+// 150 % or 200 % (QT_SCALE_FACTOR, Xft.dpi), Qt 6.4 and 6.8 alike; every interface of the
+// program reports this instead, and hit tests compare against it.
+[[nodiscard]] QRect inScreenPixels(const QWidget &w, const QRect &global);
 
 class AccessibleDeclarations;
 
