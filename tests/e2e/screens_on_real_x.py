@@ -215,6 +215,11 @@ def switch_to(desk, mode):
     # The window manager's work area follows the screen, and the window follows both.
     wait_for(f"the work area within {w} x {h}",
              lambda: desk.work_area()[2] <= w and desk.work_area()[3] <= h)
+    # The last click's pointer may now rest on a panel: icewm's taskbar then shows the task
+    # button's tooltip over the window's bottom rows after a moment, for as long as it rests
+    # there. A person's hand goes back to the window.
+    x, y, ww, wh = desk.work_area()
+    desk.run("xdotool", "mousemove", str(x + ww // 2), str(y + wh // 2))
 
 
 def resolution_change(wm, program, out, name):
