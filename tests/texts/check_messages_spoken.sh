@@ -67,7 +67,7 @@ fi
 # ---- each kind of message, in both languages: settings | Russian | English (a trailing *
 # stands for what the machine adds: the plugins installed)
 kinds=(
-    "DISPLAY=:999|hyperbola-quiz: не удаётся открыть дисплей «:999»: там никто не отвечает|hyperbola-quiz: cannot open the display \":999\": nothing answers there"
+    "DISPLAY=:999|hyperbola-quiz: не удаётся открыть дисплей «:999»: по этому адресу нет работающего дисплея|hyperbola-quiz: cannot open the display \":999\": nothing answers there"
     "DISPLAY=:999 QT_QPA_PLATFORM=nowhere|hyperbola-quiz: модуль платформы Qt «nowhere» не установлен (установлены: *|hyperbola-quiz: the Qt platform plugin \"nowhere\" is not installed (installed: *"
 )
 for c in "${kinds[@]}"; do
@@ -113,7 +113,7 @@ done
 fakes=(
     "hangs_up|не удаётся открыть дисплей «:N»: он сразу разорвал соединение|cannot open the display \":N\": it hung up"
     "refuses|не удаётся открыть дисплей «:N»: он отказал в соединении: Authorization required, but no authorization protocol specified|cannot open the display \":N\": it refused the connection: Authorization required, but no authorization protocol specified"
-    "recovers|не удаётся открыть дисплей «:N»: сейчас он принимает соединения|cannot open the display \":N\": it takes connections now"
+    "recovers|не удаётся открыть дисплей «:N»: теперь он отвечает — запустите тест ещё раз|cannot open the display \":N\": it takes connections now"
     "silent|не удаётся открыть дисплей «:N»: он не отвечает|cannot open the display \":N\": it does not answer"
 )
 fake_pids=() runs=()
