@@ -108,18 +108,20 @@ class Quiz:
             mapped = self.mapped()
             titles = [w.title() for w in mapped]
             assert titles == [design["title"]], f"mapped windows are {titles}"
-            return mapped[0]
+            win = mapped[0]
+            info = win.info()
+            w, h = design["size"]
+            assert (info["width"], info["height"]) == (w, h), \
+                f"{design['title']!r}: client area {info['width']} x {info['height']}, want {w} x {h}"
+            # Within two pixels: the window is placed for the frame it expects, and one found a
+            # pixel or two other once shown (fluxbox's resize grip) is not worth a move. A
+            # window manager that frames late (mutter) sees it move once to its place.
+            want = centred_client(win, w, h)
+            assert max(abs(info["x"] - want[0]), abs(info["y"] - want[1])) <= 2, \
+                f"{design['title']!r}: client area at {info['x']},{info['y']}, centred is {want}"
+            return win
 
-        win = wait_for(f"{design['title']!r} as the only window on screen", probe)
-        info = win.info()
-        w, h = design["size"]
-        assert (info["width"], info["height"]) == (w, h), \
-            f"{design['title']!r}: client area {info['width']} x {info['height']}, want {w} x {h}"
-        # Within two pixels: the window is placed for the frame it expects, and one found a
-        # pixel or two other once shown (fluxbox's resize grip) is not worth a move.
-        want = centred_client(win, w, h)
-        assert max(abs(info["x"] - want[0]), abs(info["y"] - want[1])) <= 2, \
-            f"{design['title']!r}: client area at {info['x']},{info['y']}, centred is {want}"
+        win = wait_for(f"{design['title']!r} as the only window on screen, centred", probe)
         sizes = win.icon_sizes()
         assert (16, 16) in sizes and (32, 32) in sizes, \
             f"{design['title']!r}: window icon sizes {sizes}, want 16 x 16 and 32 x 32"
