@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace quiz::ui::x11 {
 
@@ -28,14 +29,13 @@ xcb_connection_t *connection() {
     return x ? x->connection() : nullptr;
 }
 
-xcb_atom_t atomNamed(xcb_connection_t *c, const char *name) {
-    auto r = owned(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-    return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
 xcb_atom_t frameExtentsAtom(xcb_connection_t *c) {
-    static const xcb_atom_t atom = atomNamed(c, "_NET_FRAME_EXTENTS");
+    static const xcb_atom_t atom = [c] {
+        constexpr const char *name = "_NET_FRAME_EXTENTS";
+        auto r = owned(xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+        return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }();
     return atom;
 }
 
@@ -91,20 +91,32 @@ bool windowManagerRuns() {
     if (!it.rem)
         return false;
     const xcb_window_t root = it.data->root;
-    static const xcb_atom_t selection = atomNamed(c, "WM_S0");
-    if (selection != XCB_ATOM_NONE) {
-        auto owner =
-            owned(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
-        if (owner && owner->owner != XCB_WINDOW_NONE)
-            return true;
-    }
+    // Asked together, answered in one wait each time: this may come before the first paint.
+    static const auto atoms = [c] {
+        constexpr const char *selection = "WM_S0";
+        constexpr const char *check = "_NET_SUPPORTING_WM_CHECK";
+        const auto a =
+            xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(selection)), selection);
+        const auto b = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(check)), check);
+        auto ra = owned(xcb_intern_atom_reply(c, a, nullptr));
+        auto rb = owned(xcb_intern_atom_reply(c, b, nullptr));
+        return std::pair{ra ? ra->atom : xcb_atom_t{XCB_ATOM_NONE},
+                         rb ? rb->atom : xcb_atom_t{XCB_ATOM_NONE}};
+    }();
+    const auto [selection, check] = atoms;
+    const auto ownerAsked = xcb_get_selection_owner(c, selection);
+    const auto namedAsked = xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1);
+    auto owner = owned(xcb_get_selection_owner_reply(c, ownerAsked, nullptr));
+    auto named = owned(xcb_get_property_reply(c, namedAsked, nullptr));
+    if (owner && owner->owner != XCB_WINDOW_NONE)
+        return true;
     // A window manager that takes no selection still names a check window of its own, which
     // names itself; one that has ended leaves a name of a window no longer there.
-    static const xcb_atom_t check = atomNamed(c, "_NET_SUPPORTING_WM_CHECK");
-    if (check == XCB_ATOM_NONE)
+    if (!named || named->format != 32 || xcb_get_property_value_length(named.get()) != 4)
         return false;
-    const xcb_window_t named = windowIn(c, root, check);
-    return named != XCB_WINDOW_NONE && windowIn(c, named, check) == named;
+    const xcb_window_t window =
+        *static_cast<const xcb_window_t *>(xcb_get_property_value(named.get()));
+    return window != XCB_WINDOW_NONE && windowIn(c, window, check) == window;
 }
 
 void configureClient(const QWindow &window, QRect client) {
