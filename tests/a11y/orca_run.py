@@ -464,7 +464,7 @@ def question_step(d, n, chosen, first_wait):
             d.check(not re.search(r"\bне выбрано\b", voiced(said)),
                     f"question {n}: Down to answer {focus} did not choose it: {said!r}")
     verdict = heard.RIGHT if chosen and chosen[-1] == right else heard.WRONG
-    if n in ENTER_ON_ANSWER and chosen:
+    if n in enter_on_answer() and chosen:
         return verdict
     # Tab to the advance button, through the answers below.
     for below in range(focus + 1, len(answers)):
@@ -504,6 +504,22 @@ def exit_step(d):
 
 CHOICES = [[2], [1], [], [1], [0]]  # by the arrow keys, or Space on the first answer
 ENTER_ON_ANSWER = {2, 4}  # sent off by Return on the chosen answer, not on the button
+
+
+def enter_on_answer():
+    """ENTER_ON_ANSWER on Orca 43. Orca 48 hears the button Return goes down on, then, after
+    the release, the next question's number, and then interrupts itself to echo the key
+    again ("return" twice) and says no more of it: an open fault there, so the run sends
+    questions off by the button alone."""
+    global _enter_on_answer
+    if _enter_on_answer is None:
+        version = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
+        major = re.search(r"(\d+)\.\d", version)
+        _enter_on_answer = ENTER_ON_ANSWER if major and int(major.group(1)) < 48 else set()
+    return _enter_on_answer
+
+
+_enter_on_answer = None
 
 
 # Orca's own levels (orca.settings.PUNCTUATION_STYLE_*), as its preferences store them.
