@@ -142,11 +142,23 @@ def inner(program, pid_file, scale):
         c.act(c.child(welcome, "push button", heard.START), "Press")
         test = c.wait("the test window", lambda: c.only_frame(heard.TEST_TITLE))
         check_window(c, test, "Тест   График функции y=k/x", (914, 632), QUESTION_1, scale)
+        def advance_button(number):
+            try:
+                return c.child(test, "push button", heard.advance(number))
+            except (AttributeError, AssertionError):  # read while the question changes
+                return None
+
+        def at_question(number):
+            try:
+                return c.group_of(test).name.startswith(heard.number(number))
+            except (AttributeError, AssertionError):  # read while the question changes
+                return False
+
         for n in range(1, 6):
-            c.act(c.child(test, "push button", heard.advance(n)), "Press")
+            c.act(c.wait(f"the advance button on question {n}",
+                         lambda n=n: advance_button(n)), "Press")
             if n < 5:
-                c.wait(f"question {n + 1}", lambda n=n: c.group_of(test).name.startswith(
-                    heard.number(n + 1)))
+                c.wait(f"question {n + 1}", lambda n=n: at_question(n + 1))
         results = c.wait("the results window", lambda: c.only_frame(heard.RESULTS_TITLE))
         check_window(c, results, "Результаты", (649, 480), RESULTS, scale)
     except AssertionError as error:
