@@ -9,6 +9,7 @@
 #include "forms/form.h"
 #include "forms/forms_theme.h"
 #include "pictures/pictures.h"
+#include "start_limits.h"
 #include "windows/program.h"
 #include "windows/results_window.h"
 #include "windows/test_window.h"
@@ -252,6 +253,9 @@ int main(int argc, char **argv) {
         setenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUIZ_BENCH_SCREEN, 1);
     declineDesktopSettings(); // as the program starts: no desktop theme plugin to measure
     QApplication app(argc, argv);
+    // Painted as the program paints: without it Qt 6.4 starts its thread pool's threads for
+    // the test window's first large fill, and the cold test window waits for them.
+    app::keepPaintingOnOneThread();
     initPlatform(app);
     if (argc == 2 && std::strcmp(argv[1], "--cold") == 0)
         return coldRun();
