@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from desk_support import children, descendants, pause_after_press, wait_for, xvfb  # noqa: E402,F401
+from desk_support import children, descendants, pause_after_press, scaled, wait_for, xvfb  # noqa: E402,F401
 
 
 def accessibility_bus(session):

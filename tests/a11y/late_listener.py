@@ -23,7 +23,7 @@ import threading
 sys.dont_write_bytecode = True  # nothing lands in the source tree
 import a11y_desk  # noqa: E402
 import heard  # noqa: E402
-from desk_support import stop, tool  # noqa: E402
+from desk_support import scaled, stop, tool  # noqa: E402
 
 TIMEOUT = 20.0
 # In the form the registry keeps it.
@@ -61,7 +61,7 @@ def outer(program):
                        XDG_CONFIG_HOME=os.path.join(tmp, "config"))
             return subprocess.run(
                 ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inner",
-                 program], env=env, timeout=120).returncode
+                 program], env=env, timeout=scaled(120)).returncode
 
 
 class Desk:

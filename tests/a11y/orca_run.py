@@ -129,7 +129,7 @@ def outer(argv):
                     ["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__),
                      "--inner", "later" if later else "first", program, tmp, pid_file,
                      punctuation],
-                    env=env, timeout=ORCA_WAIT + 200)
+                    env=env, timeout=ORCA_WAIT + a11y_desk.scaled(200))
                 status = session.returncode
             finally:
                 if os.path.exists(pid_file):

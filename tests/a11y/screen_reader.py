@@ -81,7 +81,7 @@ def outer(program):
                 session = subprocess.run(
                     ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
                      "--inner", program, pid_file],
-                    env=env, timeout=120)
+                    env=env, timeout=a11y_desk.scaled(120))
                 status = session.returncode
             finally:
                 if os.path.exists(pid_file):

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -175,7 +176,7 @@ void Child::drain(int timeoutMs) {
 }
 
 std::optional<std::string> Child::notice(std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = std::chrono::steady_clock::now() + scaled(timeout);
     while (notice_ >= 0 && std::chrono::steady_clock::now() < deadline) {
         if (const auto nl = noticeText_.find('\n'); nl != std::string::npos)
             return noticeText_.substr(0, nl);
@@ -190,6 +191,7 @@ std::optional<std::string> Child::notice(std::chrono::milliseconds timeout) {
 }
 
 Ending Child::wait(std::chrono::milliseconds timeout) {
+    timeout = scaled(timeout);
     auto deadline = std::chrono::steady_clock::now() + timeout;
     bool ended = false;
     while (out_ >= 0 || err_ >= 0 || running()) {
@@ -243,6 +245,23 @@ std::string TempDir::sub(const std::string &name) const {
     std::filesystem::create_directories(dir);
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
     return dir;
+}
+
+std::chrono::milliseconds scaled(std::chrono::milliseconds timeout) {
+    static const double scale = [] {
+        if (const char *given = std::getenv("QUIZ_TIME_SCALE")) {
+            char *end = nullptr;
+            const double value = std::strtod(given, &end);
+            if (end != given)
+                return std::max(1.0, value);
+        }
+        cpu_set_t cores;
+        CPU_ZERO(&cores);
+        const int count = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 8;
+        return std::max(1.0, 8.0 / std::max(1, count));
+    }();
+    return std::chrono::milliseconds(
+        static_cast<long long>(static_cast<double>(timeout.count()) * scale));
 }
 
 Ending run(const std::vector<std::string> &argv, const Environment &env,

@@ -95,6 +95,11 @@ Ending run(const std::vector<std::string> &argv, const Environment &env,
 // Whether strace can trace here: a container may forbid ptrace.
 bool straceCanTrace();
 
+// A time on an 8-core machine, as long as this one needs: deadlines only bound a failure, so
+// with fewer cores for the test (taskset counts) it is 8 / cores times as long; QUIZ_TIME_SCALE
+// overrides, as for the test desks. Every timeout here is scaled by it.
+std::chrono::milliseconds scaled(std::chrono::milliseconds timeout);
+
 // Polls `done` until it holds or the time runs out.
 template <typename F>
 bool waitUntil(F done, std::chrono::milliseconds timeout);
@@ -105,7 +110,7 @@ bool waitUntil(F done, std::chrono::milliseconds timeout);
 
 template <typename F>
 bool quiz::testing::waitUntil(F done, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = std::chrono::steady_clock::now() + scaled(timeout);
     auto pause = std::chrono::milliseconds(5);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
