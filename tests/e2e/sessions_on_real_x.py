@@ -83,6 +83,11 @@ def focus(desk):
     return int(desk.run("xdotool", "getwindowfocus").split()[0])
 
 
+def focus_name(desk):
+    """The focused window's name: xmessage takes the focus on one of its windows of that name."""
+    return desk.run("xdotool", "getwindowfocus", "getwindowname").strip()
+
+
 def taskbar_switch(wm, program, out):
     with Desk(size=(1366, 768), wm=wm, session_bus=True) as desk:
         quiz = Quiz(desk, program, os.path.join(out, "program.log"))
@@ -93,16 +98,16 @@ def taskbar_switch(wm, program, out):
                                  stderr=subprocess.DEVNULL)
         try:
             wins = wait_for("the other window", lambda: desk.run(
-                "xdotool", "search", "--name", "^xmessage$").split())
+                "xdotool", "search", "--onlyvisible", "--name", "^xmessage$").split())
             other_id = int(wins[0])
             for state, design in (("welcome", WELCOME), ("question1", TEST)):
                 win = wait_for(f"{design['title']!r} mapped", lambda: [
                     w for w in quiz.mapped() if w.title() == design["title"]])[0]
                 # A taskbar's switch: _NET_ACTIVE_WINDOW from a pager, which every window
                 # manager obeys.
-                desk.run("xdotool", "windowactivate", "--sync", str(other_id))
+                desk.run("xdotool", "windowactivate", str(other_id))
                 wait_for("the other window active with the keyboard, over the test",
-                         lambda: focus(desk) == other_id and not uncovered(desk, win))
+                         lambda: focus_name(desk) == "xmessage" and not uncovered(desk, win))
                 second_start(desk, program, os.path.join(out, f"second-{state}.log"))
                 wait_for(f"{design['title']!r} in front with the keyboard after the second start",
                          lambda: focus(desk) == win.id and uncovered(desk, win))

@@ -121,38 +121,43 @@ TEST_P(OddStarts, PlayTheWholeTestOrSayWhyNotInOneLine) {
                 {"/bin/sh", "-c", std::string(c.shell) + "; exec \"$0\"", QUIZ_PROGRAM});
     Child program(argv, programEnv);
 
-    // The welcome window, or the program's end.
-    std::optional<std::string> welcome;
-    waitUntil(
-        [&] {
-            welcome = findWindow(env, "График функции y=k/x", 1s);
-            return welcome || !program.running();
-        },
-        60s);
-    if (!welcome) {
+    // Each window, or the program's end: a start short of memory may get as far as the
+    // welcome window (Qt 6.8 starts its painting threads at the first large fill).
+    auto shown = [&](const char *title, std::optional<std::string> &window) {
+        waitUntil(
+            [&] {
+                window = findWindow(env, title, 1s);
+                return window || !program.running();
+            },
+            60s);
+        return window.has_value();
+    };
+    auto endedInOneLine = [&] {
         const Ending end = program.wait(10s);
         if (end.err.find("error while loading shared libraries") != std::string::npos)
             GTEST_SKIP() << "the dynamic loader could not map Qt under this limit: " << end.err;
-        ASSERT_TRUE(c.mayEndSaying) << "no welcome window: " << end.describe();
+        ASSERT_TRUE(c.mayEndSaying) << "a window did not come: " << end.describe();
         EXPECT_TRUE(end.exited() && end.exitCode() == 1) << end.describe();
         EXPECT_EQ(end.err.find('\n'), end.err.size() - 1) << "not exactly one line:\n" << end.err;
         EXPECT_NE(end.err.find(std::string("hyperbola-quiz: ") + c.mayEndSaying), std::string::npos)
             << end.err;
-        return;
-    }
+    };
+    std::optional<std::string> welcome, test, results;
+    if (!shown("График функции y=k/x", welcome))
+        return endedInOneLine();
     // Clicked at the design's places: the windows are at the design's scale.
     ASSERT_TRUE(clickAt(env, *welcome, 264 + 60, 312 + 16));
     pauseAfterPress();
-    const auto test = findWindow(env, "Тест   График функции y=k/x", 30s);
-    ASSERT_TRUE(test) << program.wait(1s).describe();
+    if (!shown("Тест   График функции y=k/x", test))
+        return endedInOneLine();
     const int answerTops[] = {88, 152, 216, 280};
     for (const quiz::Question &q : quiz::kQuestionBank) {
         ASSERT_TRUE(clickAt(env, *test, 608 + 200, answerTops[q.rightAnswer] + 28));
         ASSERT_TRUE(clickAt(env, *test, 32 + 72, 496 + 20));
         pauseAfterPress();
     }
-    const auto results = findWindow(env, "Результаты", 30s);
-    ASSERT_TRUE(results) << "a blank or hung test window: " << program.wait(1s).describe();
+    if (!shown("Результаты", results))
+        return endedInOneLine();
     ASSERT_TRUE(clickAt(env, *results, 456 + 68, 408 + 20)); // Exit
     const Ending end = program.wait(60s);
     EXPECT_TRUE(end.exited() && end.exitCode() == 0) << end.describe();
