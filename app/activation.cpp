@@ -3,6 +3,8 @@
 
 #include "activation.h"
 
+#include "placement/xcb_replies.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -32,27 +34,12 @@ std::string g_token;     // XDG_ACTIVATION_TOKEN likewise
 const QString kStartupIdKey = QStringLiteral("desktop-startup-id");
 const QString kTokenKey = QStringLiteral("activation-token");
 
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-template <typename T>
-Reply<T> owned(T *reply) {
-    return {reply, &std::free};
-}
+using ui::xcb::atom;
+using ui::xcb::owned;
+using ui::xcb::qtConnection;
 
 bool onX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-xcb_connection_t *qtConnection() {
-    const auto *x =
-        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x ? x->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t *c, const char *name) {
-    auto r = owned(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-    return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 xcb_window_t rootOf(xcb_connection_t *c) {
@@ -120,14 +107,6 @@ bool wmSupports(xcb_connection_t *c, xcb_window_t root, xcb_atom_t wanted) {
     return false;
 }
 
-xcb_window_t activeWindow(xcb_connection_t *c, xcb_window_t root, xcb_atom_t active) {
-    auto r = owned(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, active, XCB_ATOM_WINDOW, 0, 1), nullptr));
-    if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) != 4)
-        return XCB_WINDOW_NONE;
-    return *static_cast<const xcb_window_t *>(xcb_get_property_value(r.get()));
-}
-
 // The startup notification's end ("remove"), so the launcher's busy cursor stops: the
 // message in 20-byte pieces to the root, the first as _NET_STARTUP_INFO_BEGIN.
 void endStartup(xcb_connection_t *c, xcb_window_t root, xcb_window_t from, const std::string &id) {
@@ -171,7 +150,7 @@ bool askWindowManager(QWindow &window, std::optional<uint32_t> userTime) {
     m.type = active;
     m.data.data32[0] = 1;
     m.data.data32[1] = userTime.value_or(XCB_CURRENT_TIME);
-    m.data.data32[2] = activeWindow(c, root, active);
+    m.data.data32[2] = ui::xcb::windowIn(c, root, active);
     xcb_send_event(c, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<char *>(&m));

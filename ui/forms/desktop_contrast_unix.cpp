@@ -3,6 +3,7 @@
 
 #include "forms/desktop_contrast.h"
 #include "forms/desktop_contrast_platform.h"
+#include "placement/xcb_replies.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -20,19 +21,10 @@
 
 namespace quiz::ui {
 
-namespace {
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-template <typename T>
-Reply<T> owned(T *reply) {
-    return {reply, &std::free};
-}
-} // namespace
+using xcb::owned;
 
 QByteArray readXSettings() {
-    const auto *x =
-        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *c = x ? x->connection() : nullptr;
+    xcb_connection_t *c = xcb::qtConnection();
     if (!c)
         return {};
     // Both atoms asked at once, then the owner, then the property: three round trips. The

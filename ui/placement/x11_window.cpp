@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "placement/x11_window.h"
+#include "placement/xcb_replies.h"
 
 #include <QGuiApplication>
 
@@ -16,46 +17,22 @@ namespace quiz::ui::x11 {
 
 namespace {
 
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-template <typename T>
-Reply<T> owned(T *reply) {
-    return {reply, &std::free};
-}
-
-xcb_connection_t *connection() {
-    const auto *x =
-        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x ? x->connection() : nullptr;
-}
+using xcb::owned;
+using xcb::windowIn;
 
 xcb_atom_t frameExtentsAtom(xcb_connection_t *c) {
-    static const xcb_atom_t atom = [c] {
-        constexpr const char *name = "_NET_FRAME_EXTENTS";
-        auto r = owned(xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-        return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }();
+    static const xcb_atom_t atom = xcb::atom(c, "_NET_FRAME_EXTENTS");
     return atom;
-}
-
-// The window a property of this one names, if it has one.
-xcb_window_t windowIn(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property) {
-    auto r = owned(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 1), nullptr));
-    if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) != 4)
-        return XCB_WINDOW_NONE;
-    return *static_cast<const xcb_window_t *>(xcb_get_property_value(r.get()));
 }
 
 } // namespace
 
 bool available() {
-    return connection() != nullptr;
+    return xcb::qtConnection() != nullptr;
 }
 
 std::optional<Geometry> geometryOf(const QWindow &window) {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = xcb::qtConnection();
     if (!c || !window.handle())
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.winId());
@@ -83,7 +60,7 @@ std::optional<Geometry> geometryOf(const QWindow &window) {
 }
 
 bool windowManagerRuns() {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = xcb::qtConnection();
     if (!c)
         return true;
     // The first screen: a display of several X screens is not the program's.
@@ -120,7 +97,7 @@ bool windowManagerRuns() {
 }
 
 void configureClient(const QWindow &window, QRect client) {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = xcb::qtConnection();
     if (!c || !window.handle())
         return;
     const uint32_t values[] = {static_cast<uint32_t>(client.x()), static_cast<uint32_t>(client.y()),
