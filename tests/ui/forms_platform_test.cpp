@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 hyperbola-quiz contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "contrast.h"
 #include "ending.h"
 #include "forms/form.h"
 #include "forms/form_buttons.h"
@@ -320,18 +321,8 @@ TEST(FormsPlatform, PushButtonsActOnTheReleaseOfReturnEnterAndSpace) {
 }
 
 namespace {
-// Relative luminance and contrast ratio as used for legibility (1:1 to 21:1).
-double luminance(QColor c) {
-    auto lin = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lin(c.red()) + 0.7152 * lin(c.green()) + 0.0722 * lin(c.blue());
-}
-double contrast(QColor a, QColor b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using quiz::test::contrast;
+using quiz::test::luminance;
 } // namespace
 
 // On a washed-out projector a pale frame vanishes: the push button's frame on each window's

@@ -3,6 +3,7 @@
 
 // The whole test taken with the keyboard alone: key events go to the focus window, as a real
 // keyboard's do, from the welcome window to Exit.
+#include "contrast.h"
 #include "form_controls.h"
 #include "forms/forms_ending.h"
 #include "grab.h"
@@ -56,14 +57,6 @@ int frameDots(QWidget &w) {
     return dark;
 }
 
-double luminance(QRgb c) {
-    auto linear = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
-}
-
 // What a focus cue adds to a control: the pixels that differ from the control unfocused, and
 // the weakest contrast of one of them against what it covers.
 struct Cue {
@@ -81,10 +74,7 @@ Cue cueBetween(const QImage &focused, const QImage &unfocused) {
             if (a == b)
                 continue;
             ++cue.pixels;
-            const double la = luminance(a);
-            const double lb = luminance(b);
-            cue.weakestContrast = std::min(cue.weakestContrast,
-                                           (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05));
+            cue.weakestContrast = std::min(cue.weakestContrast, test::contrast(a, b));
         }
     }
     return cue;

@@ -3,6 +3,7 @@
 
 #include "layout_checks.h"
 
+#include "contrast.h"
 #include "form_controls.h"
 #include "windows/program.h"
 
@@ -32,19 +33,7 @@ constexpr double kLeastContrast = 1.4;
 // Of a label's own ink, what may be lost to antialiased edges over another colour.
 constexpr double kLeastShown = 0.97;
 
-double luminance(QRgb c) {
-    auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-}
-
-double contrast(QRgb a, QRgb b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using test::contrast;
 
 QImage window(Form &form) {
     return form.grab().toImage().convertToFormat(QImage::Format_RGB32);
