@@ -50,8 +50,8 @@ int main(int argc, char **argv) {
     std::string settings;
     settings.push_back(*reinterpret_cast<const char *>(&one) == 1 ? '\0' : '\1');
     settings.append(3, '\0');
-    put32(settings, 0); // serial
-    put32(settings, 1); // one setting
+    put32(settings, 0);       // serial
+    put32(settings, 1);       // one setting
     settings.push_back('\1'); // a string
     settings.push_back('\0');
     const std::string name = "Net/ThemeName";

@@ -187,9 +187,8 @@ TEST_F(Accessibility, EachWindowReadsInLayoutOrderAsADialog) {
     // arrival and for "where am I", and names no control.
     ASSERT_TRUE(QTest::qWaitForWindowActive(&r));
     EXPECT_TRUE(results->state().focused);
-    EXPECT_FALSE(QAccessible::queryAccessibleInterface(&Controls(r).button(u"Command2"))
-                     ->state()
-                     .focused);
+    EXPECT_FALSE(
+        QAccessible::queryAccessibleInterface(&Controls(r).button(u"Command2"))->state().focused);
     Controls(r).button(u"Command2").click();
 }
 
