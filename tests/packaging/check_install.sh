@@ -26,6 +26,11 @@ deb=${found[0]}
 release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 [ -n "$release" ] || { echo "FAIL: /etc/os-release names no release" >&2; exit 1; }
 
+# Waits only bound a failure: on a machine with fewer than 8 cores for this run (taskset
+# counts) they are 8 / cores times as long, as the test desks' are.
+scale=$((8 / $(nproc)))
+[ "$scale" -ge 1 ] || scale=1
+
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -70,7 +75,7 @@ in_root test -x /usr/bin/hyperbola-quiz || fail "no /usr/bin/hyperbola-quiz afte
 # The display runs outside the root; the program reaches it by the abstract X socket.
 coproc XVFB { exec Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null; }
 xvfb=$XVFB_PID
-read -r -t 20 number <&"${XVFB[0]}" || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+read -r -t $((20 * scale)) number <&"${XVFB[0]}" || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
 display=:$number
 
 title='График функции y=k/x'
@@ -79,7 +84,7 @@ root_run "$root" /usr/bin/env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME=/tmp DISPL
     XDG_RUNTIME_DIR=/tmp/runtime /usr/bin/hyperbola-quiz </dev/null >"$root/tmp/out" 2>&1 &
 program=$!
 window=
-for _ in $(seq 100); do
+for _ in $(seq $((100 * scale))); do
     window=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null |
         awk -v t="\"$title\"" 'index($0, t) { print $1; exit }')
     [ -z "$window" ] || break

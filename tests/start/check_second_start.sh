@@ -22,24 +22,28 @@ first=
 stop_first() { [ -z "$first" ] || { kill "$first" 2>/dev/null || true; wait "$first" 2>/dev/null || true; }; }
 trap stop_first EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Waits only bound a failure: on a machine with fewer than 8 cores for this run (taskset
+# counts) they are 8 / cores times as long, as the test desks' are.
+scale=$((8 / $(nproc)))
+[ "$scale" -ge 1 ] || scale=1
 
 "$probe" first >"$out/first.out" 2>"$out/first.err" &
 first=$!
-for _ in $(seq 600); do # 30 s at most
+for _ in $(seq $((600 * scale))); do # 30 s at most on 8 cores
     grep -qx ready "$out/first.out" && break
     kill -0 "$first" 2>/dev/null || fail "the first start ended early: $(cat "$out/first.out" "$out/first.err")"
     sleep 0.05
 done
-grep -qx ready "$out/first.out" || fail "the first start's windows did not come up in 30 s"
+grep -qx ready "$out/first.out" || fail "the first start's windows did not come up in $((30 * scale)) s"
 
 status=0
-timeout 30 "$probe" second >"$out/second.out" 2>"$out/second.err" || status=$?
+timeout $((30 * scale)) "$probe" second >"$out/second.out" 2>"$out/second.err" || status=$?
 [ "$status" -eq 0 ] ||
     fail "the second start ended with status $status: $(cat "$out/second.out" "$out/second.err")"
 
 # The second start's request is answered once the first has asked for the activation, so it
 # is a matter of the first's next events: 10 s is generous.
-for _ in $(seq 200); do
+for _ in $(seq $((200 * scale))); do
     grep -qx raised "$out/first.out" && break
     kill -0 "$first" 2>/dev/null || break
     sleep 0.05
