@@ -38,10 +38,8 @@ die() { echo "dev.sh: $*" >&2; exit 1; }
 # Everything: the build dependencies of debian/control, the offscreen tests' among them, and
 # the other test tools of the package list.
 install_deps() {
-    local pkgs
     install_build_deps
-    mapfile -t pkgs < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$packages_file")
-    install_packages "${pkgs[@]}"
+    install_list "$packages_file"
 }
 
 as_root() {
