@@ -85,10 +85,13 @@ install_list() { # FILE: the packages a list names, one a line, `#` for comments
     install_packages "${pkgs[@]}"
 }
 
-# The cross build for Windows against Qt for Windows built from Debian's source; prints where.
+# The cross build for Windows against Qt for Windows built from Debian's source, and the
+# release folder build/windows/ from it.
 build_windows() {
     local qt
-    install_build_deps nocheck
+    # With the test profile: the Windows tests build GoogleTest from its source and show the
+    # windows in the fonts the Linux tests use.
+    install_build_deps
     install_list packaging/windows/debian-packages.txt
     qt=$(tools/windows-qt.bash build)
     # Debian's Qt turns its automatic plugin inclusion off; a static .exe needs it to link the
