@@ -22,15 +22,13 @@ OUTPUT_FOLDER/WM-SCENARIO/.
 import os
 import subprocess
 import sys
-import time
-import traceback
 
 sys.dont_write_bytecode = True  # nothing lands in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from quiz_on_real_x import (ADVANCE_BUTTON, ANSWER_BUTTONS, EXIT_BUTTON, QUESTIONS,  # noqa: E402
                             RESULTS, START_BUTTON, TEST, WELCOME, Quiz, centre, centred_client,
                             dark, painted)
-from xdesk import WINDOW_MANAGERS, Desk, Image, scaled, wait_for  # noqa: E402
+from xdesk import Desk, Image, scaled, scenario_main, wait_for  # noqa: E402
 from desk_support import pause_after_press  # noqa: E402,I100
 
 MIXED = [0, 0, 2, 1, 0]  # the answer clicked on each question
@@ -343,20 +341,8 @@ SCENARIOS = {
 
 
 def main():
-    if sys.argv[1:] == ["--list"]:
-        print("\n".join(SCENARIOS))
-        return
-    if len(sys.argv) != 5 or sys.argv[3] not in WINDOW_MANAGERS or sys.argv[4] not in SCENARIOS:
-        sys.exit(__doc__)
-    program, out, wm, key = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), *sys.argv[3:]
-    what, scenario = SCENARIOS[key]
-    started = time.monotonic()
-    try:
-        scenario(wm, program, out, f"{wm}-{key}")
-    except Exception:
-        print(f"FAIL  {what} under {wm}\n{traceback.format_exc()}", flush=True)
-        sys.exit(1)
-    print(f"ok    {what} under {wm} ({time.monotonic() - started:.1f} s)", flush=True)
+    scenario_main(__doc__, SCENARIOS,
+                  lambda scenario, wm, program, out, key: scenario(wm, program, out, f"{wm}-{key}"))
 
 
 if __name__ == "__main__":

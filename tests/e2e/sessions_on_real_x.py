@@ -16,13 +16,11 @@ with the keyboard). The program's logs go to OUTPUT_FOLDER/WM-SCENARIO/.
 import os
 import subprocess
 import sys
-import time
-import traceback
 
 sys.dont_write_bytecode = True  # nothing lands in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from quiz_on_real_x import START_BUTTON, TEST, WELCOME, Quiz, centre  # noqa: E402
-from xdesk import WINDOW_MANAGERS, Desk, Image, scaled, wait_for  # noqa: E402
+from xdesk import Desk, Image, scaled, scenario_main, wait_for  # noqa: E402
 
 
 def second_start(desk, program, log):
@@ -127,23 +125,14 @@ SCENARIOS = {
 }
 
 
-def main():
-    if sys.argv[1:] == ["--list"]:
-        print("\n".join(SCENARIOS))
-        return
-    if len(sys.argv) != 5 or sys.argv[3] not in WINDOW_MANAGERS or sys.argv[4] not in SCENARIOS:
-        sys.exit(__doc__)
-    program, out, wm, key = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), *sys.argv[3:]
-    what, scenario = SCENARIOS[key]
+def play(scenario, wm, program, out, key):
     folder = os.path.join(out, f"{wm}-{key}")
     os.makedirs(folder, exist_ok=True)
-    started = time.monotonic()
-    try:
-        scenario(wm, program, folder)
-    except Exception:
-        print(f"FAIL  {what} under {wm}\n{traceback.format_exc()}", flush=True)
-        sys.exit(1)
-    print(f"ok    {what} under {wm} ({time.monotonic() - started:.1f} s)", flush=True)
+    scenario(wm, program, folder)
+
+
+def main():
+    scenario_main(__doc__, SCENARIOS, play)
 
 
 if __name__ == "__main__":

@@ -15,6 +15,8 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
+import traceback
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -396,3 +398,25 @@ class Desk:
                                       stdout=subprocess.DEVNULL, stderr=log)
         self.clients.append(client)
         return client
+
+
+# ---- one scenario under one window manager, from the command line ----------------------------
+
+
+def scenario_main(doc, scenarios, play):
+    """`--list`, or PROGRAM OUT WM SCENARIO: plays scenarios[SCENARIO] = (what, scenario) by
+    play(scenario, wm, program, out, key) and says one line, "ok" or "FAIL" with the trace."""
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(scenarios))
+        return
+    if len(sys.argv) != 5 or sys.argv[3] not in WINDOW_MANAGERS or sys.argv[4] not in scenarios:
+        sys.exit(doc)
+    program, out, wm, key = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), *sys.argv[3:]
+    what, scenario = scenarios[key]
+    started = time.monotonic()
+    try:
+        play(scenario, wm, program, out, key)
+    except Exception:
+        print(f"FAIL  {what} under {wm}\n{traceback.format_exc()}", flush=True)
+        sys.exit(1)
+    print(f"ok    {what} under {wm} ({time.monotonic() - started:.1f} s)", flush=True)
