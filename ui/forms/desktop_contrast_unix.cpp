@@ -14,9 +14,7 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 namespace quiz::ui {

@@ -4,13 +4,9 @@
 #include "placement/x11_window.h"
 #include "placement/xcb_replies.h"
 
-#include <QGuiApplication>
-
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <utility>
 
 namespace quiz::ui::x11 {
