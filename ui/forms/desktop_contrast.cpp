@@ -120,6 +120,8 @@ std::optional<QString> xsettingsThemeName(const QByteArray &settings) {
 }
 
 bool desktopAsksForHighContrast() {
+    if (systemAsksForHighContrast())
+        return true;
     if (highContrastTheme(qEnvironmentVariable("GTK_THEME")))
         return true;
     if (qEnvironmentVariable("XDG_CURRENT_DESKTOP")

@@ -13,4 +13,7 @@ namespace quiz::ui {
 // no settings manager).
 QByteArray readXSettings();
 
+// The system's own high-contrast switch, where it has one (Windows' Ease of Access setting).
+bool systemAsksForHighContrast();
+
 } // namespace quiz::ui

@@ -54,6 +54,11 @@ QByteArray readXSettings() {
             xcb_get_property_value_length(property.get())};
 }
 
+// The desktops here say it through their themes and settings, read above.
+bool systemAsksForHighContrast() {
+    return false;
+}
+
 void askPortalForContrast(std::function<void(bool)> answer) {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return;
