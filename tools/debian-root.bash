@@ -86,7 +86,10 @@ root_base() { # RELEASE CACHE
 root_init_script='
 root=$1
 exec 2>&1
-mount -t proc proc "$root/proc" &&
+# The root a mount of its own, so that an unshare run inside it (a root within a root) can
+# make "/" private, as it does first.
+mount --bind "$root" "$root" &&
+    mount -t proc proc "$root/proc" &&
     mount --bind /sys "$root/sys" && mount -o remount,bind,ro "$root/sys" &&
     mount --bind /dev "$root/dev" &&
     mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm" &&
@@ -127,8 +130,10 @@ root_run() { # ROOT COMMAND...
     local root=$1
     shift
     [ -n "${root_init[$root]:-}" ] || root_die "$root is not a root of root_fresh"
-    # nsenter gets KILL if its caller goes, and the command TERM if nsenter goes.
-    setpriv --pdeathsig KILL -- nsenter --target "${root_init[$root]}" --pid --mount -- \
+    # nsenter gets KILL if its caller goes, and the command TERM if nsenter goes. Entering a
+    # mount namespace moves to its "/"; --root keeps the first process's own, which for a root
+    # made inside another root is that root, where ROOT's path holds.
+    setpriv --pdeathsig KILL -- nsenter --target "${root_init[$root]}" --pid --mount --root -- \
         setpriv --pdeathsig TERM -- chroot "$root" "$@"
 }
 

@@ -35,7 +35,12 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 xvfb=
-stop_xvfb() { [ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; }; }
+# Keeps the status it is called with: the EXIT trap's root_release_all exits with it.
+stop_xvfb() {
+    local status=$?
+    [ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; }
+    return $status
+}
 # shellcheck source=../../tools/debian-root.bash
 . "$source/tools/debian-root.bash"
 trap 'stop_xvfb; root_release_all' EXIT
@@ -48,10 +53,11 @@ in_root() { root_run "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin 
     DEBIAN_FRONTEND=noninteractive "$@" </dev/null; }
 apt_in_root() { in_root apt-get -q -y -o Dpkg::Use-Pty=0 "$@"; }
 
-# What the root holds, apt's and dpkg's own books and logs aside.
+# What the root holds, apt's and dpkg's own books and logs aside, and this test's own files
+# in /tmp.
 snapshot() {
     (cd "$root" && find . -xdev \( -path ./var/cache -o -path ./var/lib/apt -o -path ./var/lib/dpkg \
-        -o -path ./var/log \) -prune -o -print | sort)
+        -o -path ./var/log -o -path ./tmp \) -prune -o -print | sort)
 }
 packages() { in_root dpkg-query -W -f '${Package} ${Status}\n' | sort; }
 
