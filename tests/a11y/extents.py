@@ -59,7 +59,8 @@ def outer(program):
                     print(f"--- {name}", flush=True)
                     run = subprocess.run(
                         ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
-                         "--inner", program, pid_file, str(scale)], env=env, timeout=120)
+                         "--inner", program, pid_file, str(scale)],
+                        env=env, timeout=a11y_desk.scaled(120))
                     status |= run.returncode
                 finally:
                     if os.path.exists(pid_file):

@@ -292,7 +292,7 @@ def check_score(desk, img, score):
     helper = os.environ.get("QUIZ_DRAWN_RESULTS")
     assert helper, "QUIZ_DRAWN_RESULTS names no drawn_results program (ctest sets it)"
     drawn = Image.from_ppm(subprocess.run([helper, str(score)], env=desk.env, check=True,
-                                          capture_output=True, timeout=30).stdout)
+                                          capture_output=True, timeout=scaled(30)).stdout)
     if region(img, SCORE_CELL) != region(drawn, SCORE_CELL):
         raise AssertionError(f"the score cell does not show {score}")
 
