@@ -12,6 +12,7 @@ Qt would load the GTK 3 platform theme, whose palette follows the dark theme, an
 session it would read the colour scheme from kdeglobals.
 """
 
+import contextlib
 import os
 import subprocess
 import sys
@@ -25,6 +26,7 @@ from quiz_on_real_x import (ADVANCE_BUTTON, ANSWER_BUTTONS, EXIT_BUTTON, QUESTIO
                             RESULTS, START_BUTTON, TEST, WELCOME, Quiz, centre, centred_client,
                             painted, play,
                             welcome_pixels)
+import settings_portal  # noqa: E402
 from xdesk import Desk, wait_for  # noqa: E402
 from desk_support import pause_after_press  # noqa: E402,I100
 
@@ -132,43 +134,81 @@ def dark_kde_scheme(desk, program, logs):
 TITLE = (16, 24, 617, 41)  # the welcome title: white on pale blue in the design
 
 
+@contextlib.contextmanager
+def kde_high_contrast():
+    with tempfile.TemporaryDirectory() as config:
+        with open(os.path.join(config, "kdeglobals"), "w") as f:
+            f.write("[General]\nColorScheme=BreezeHighContrast\n")
+        yield {"XDG_CURRENT_DESKTOP": "KDE", "KDE_FULL_SESSION": "true", "XDG_CONFIG_HOME": config}
+
+
+@contextlib.contextmanager
+def xsettings_theme(desk, theme):
+    owner = subprocess.Popen([os.environ["QUIZ_XSETTINGS_OWNER"], theme],
+                             env={**os.environ, "DISPLAY": desk.display},
+                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    try:
+        assert owner.stdout.readline().strip() == "ready", "the settings manager did not start"
+        yield {}
+    finally:
+        owner.stdin.close()
+        owner.wait(10)
+
+
+def after_answer(portal):
+    """A check that passes only on a picture taken after the portal answered the program (the
+    answer comes while the window may already show): the picture after the probe that first
+    saw the answer."""
+    seen = []
+
+    def check(img):
+        ok = bool(seen)
+        if portal.answered():
+            seen.append(True)
+        return [] if ok else ["the portal has not answered yet"]
+    return check
+
+
 def high_contrast(desk, program, logs):
     """Each way a desktop asks for high contrast (the GTK theme in the environment or through
-    XSETTINGS, as GNOME's switch sets it, a KDE colour scheme named for it): the welcome title
-    turns black, and every other pixel stays the design's, as without it."""
+    XSETTINGS, as GNOME's switch sets it, a KDE colour scheme named for it, the settings
+    portal's contrast, which comes after the window may show): the welcome title turns black,
+    and every other pixel stays the design's, as without it. The portal's contrast 0 leaves
+    every pixel the design's."""
     plain = welcome_pixels(desk, program, logs, "contrast-plain")
     white = plain.count(TITLE, lambda p: p == (255, 255, 255))
     assert white > 200, f"the design's title has {white} white pixels"
 
-    def drawn_in_high_contrast(img, how):
+    def title_black(img):
         black = img.count(TITLE, lambda p: p == (0, 0, 0))
         left = img.count(TITLE, lambda p: p == (255, 255, 255))
-        assert black > 200 and left == 0, \
-            f"{how}: the title has {black} black and {left} white pixels"
+        return [] if black > 200 and left == 0 else \
+            [f"the title has {black} black and {left} white pixels"]
+
+    def drawn_in_high_contrast(img, how):
+        assert not title_black(img), f"{how}: {title_black(img)[0]}"
         x0, y0, w, h = TITLE
         other = [(x, y) for y in range(img.height) for x in range(img.width)
                  if not (x0 <= x < x0 + w and y0 <= y < y0 + h) and img.at(x, y) != plain.at(x, y)]
         assert not other, f"{how}: {len(other)} pixels outside the title changed, first {other[:3]}"
 
     gtk = {"XDG_CURRENT_DESKTOP": "GNOME", "GTK_THEME": "HighContrast"}
-    drawn_in_high_contrast(welcome_pixels(desk, program, logs, "contrast-gtk", env=gtk),
-                           "GTK_THEME=HighContrast")
-    with tempfile.TemporaryDirectory() as config:
-        with open(os.path.join(config, "kdeglobals"), "w") as f:
-            f.write("[General]\nColorScheme=BreezeHighContrast\n")
-        kde = {"XDG_CURRENT_DESKTOP": "KDE", "KDE_FULL_SESSION": "true", "XDG_CONFIG_HOME": config}
-        drawn_in_high_contrast(welcome_pixels(desk, program, logs, "contrast-kde", env=kde),
-                               "a KDE high-contrast colour scheme")
-    owner = subprocess.Popen([os.environ["QUIZ_XSETTINGS_OWNER"], "HighContrast"],
-                             env={**os.environ, "DISPLAY": desk.display},
-                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-    try:
-        assert owner.stdout.readline().strip() == "ready", "the settings manager did not start"
-        drawn_in_high_contrast(welcome_pixels(desk, program, logs, "contrast-xsettings"),
-                               "XSETTINGS Net/ThemeName HighContrast")
-    finally:
-        owner.stdin.close()
-        owner.wait(10)
+    # (what, a context giving the program's environment, high contrast asked for)
+    rows = [("GTK_THEME=HighContrast", contextlib.nullcontext(gtk), True),
+            ("a KDE high-contrast colour scheme", kde_high_contrast(), True),
+            ("XSETTINGS Net/ThemeName HighContrast", xsettings_theme(desk, "HighContrast"), True),
+            ("the settings portal's contrast 1", settings_portal.running(1), True),
+            ("the settings portal's contrast 0", settings_portal.running(0), False)]
+    for number, (how, asked, high) in enumerate(rows):
+        with asked as given:
+            portal = isinstance(given, settings_portal.Portal)
+            env = given.env if portal else given
+            checks = ([after_answer(given)] if portal else []) + ([title_black] if high else [])
+            img = welcome_pixels(desk, program, logs, f"contrast-{number}", env=env, checks=checks)
+        if high:
+            drawn_in_high_contrast(img, how)
+        else:
+            assert img.rgb == plain.rgb, f"{how}: the welcome window is not the design's"
 
 
 def scaled_125(desk, program, logs):

@@ -483,9 +483,9 @@ QT_OPTIONS = ["-reverse", "-qwindowtitle", "X", "-stylesheet", "/nonexistent/fil
               "windows", "-name", "other", "-platform", "offscreen", "-display", ":999"]
 
 
-def welcome_pixels(desk, program, out, name, argv=(), trace=None, env=None):
+def welcome_pixels(desk, program, out, name, argv=(), trace=None, env=None, checks=()):
     """Starts the program (under strace when trace names a file), screenshots the welcome
-    window and closes it through its frame."""
+    window once painted and every check passes, and closes it through its frame."""
     log = os.path.join(out, f"{name}.log")
     if trace:
         # A sanitizer build's leak check cannot run under ptrace; the rest of it still does.
@@ -496,7 +496,8 @@ def welcome_pixels(desk, program, out, name, argv=(), trace=None, env=None):
         quiz = Quiz(desk, program, log, argv, env)
     try:
         welcome = quiz.only_window(WELCOME)
-        img = quiz.look(welcome, "the welcome window painted", [painted(WELCOME["back"])])
+        img = quiz.look(welcome, "the welcome window painted",
+                        [painted(WELCOME["back"]), *checks])
         welcome.close_through_frame()
         quiz.ended("closing the welcome window through its frame")
         return img
