@@ -253,7 +253,7 @@ void WindowFit::screenChanged() {
 }
 
 bool WindowFit::eventFilter(QObject *watched, QEvent *event) {
-    // The window system is asked at once when the window hears from it (so a window placed
+    // The window system is asked as soon as the window hears from it (so a window placed
     // for a frame other than the one drawn moves before it is seen much), and on the timer,
     // which also catches what sends no event. A window manager may place a window anew at
     // each map.
@@ -261,11 +261,29 @@ bool WindowFit::eventFilter(QObject *watched, QEvent *event) {
     if (type == QEvent::Show && check_.settling()) {
         giveUp_.setRemainingTime(kLongestMs);
         ticks_.start();
-    } else if (ticks_.isActive() && !judging_ &&
-               (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)) {
+    } else if (ticks_.isActive() && !judging_ && type == QEvent::Expose) {
+        // Before the paint that follows: a window placed anew is drawn at its new size.
+        judgeQueued_ = false;
         judge(false);
+    } else if (ticks_.isActive() && !judging_ && (type == QEvent::Move || type == QEvent::Resize)) {
+        judgeSoon();
     }
     return QObject::eventFilter(watched, event);
+}
+
+void WindowFit::judgeSoon() {
+    // Once the events at hand are handled: a window coming on screen hears a Move, a Resize
+    // and its Expose in one go, and judging each at once put a dozen round trips to the
+    // server before its first paint. The Expose's judgement covers those before it.
+    if (std::exchange(judgeQueued_, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (std::exchange(judgeQueued_, false) && ticks_.isActive() && !judging_)
+                judge(false);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace quiz::ui

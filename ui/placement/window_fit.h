@@ -46,6 +46,7 @@ private:
     void apply(const Placement &placement);
     void askAgain();
     void judge(bool timed);
+    void judgeSoon();
     void watch();
     void follow(QScreen *screen);
     void screenChanged();
@@ -64,6 +65,7 @@ private:
     QTimer ticks_;          // the window system asked again, a fixed interval apart
     QDeadlineTimer giveUp_; // a window manager that never frames the window where asked
     bool judging_ = false;  // a step's own moves and resizes judge nothing
+    bool judgeQueued_ = false;
     bool watching_ = false;
     bool stale_ = true;
     QMetaObject::Connection screenSignals_[3];
