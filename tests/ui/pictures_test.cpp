@@ -3,6 +3,8 @@
 
 #include "pictures/pictures.h"
 
+#include "forms/forms_theme.h"
+
 #include <QColor>
 #include <QPixmap>
 #include <QSet>
@@ -12,8 +14,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <utility>
+#include <vector>
 
+using quiz::ui::contrastRatio;
+using quiz::ui::drawGraphPicture;
 using quiz::ui::graphPicture;
 using quiz::ui::graphPixel;
 using quiz::ui::iconImage;
@@ -490,6 +496,60 @@ TEST(GraphLabels, AxisNamesFillTheirBoxes) {
             << inkBottom;
         EXPECT_GE(countIn(b.left(), b.top(), b.right(), b.bottom(), isInk), b.height())
             << "a letter, not a few dots";
+    }
+}
+
+// High contrast: every digit and axis name is at least 7 : 1 at its strongest pixel against
+// the white behind it, the rule of the windows' texts; smoothed, the thin strokes of the 5s and
+// 7s reach only 5.7 : 1. Nothing outside the labels changes, and without high contrast the
+// picture is the design's (the tests above).
+TEST(GraphLabels, InHighContrastEveryLabelStandsOutAtSevenToOne) {
+    std::vector<std::pair<std::string, QRect>> labels;
+    for (int x = -8; x <= kGridMaxX; ++x)
+        labels.emplace_back("x label " + std::to_string(x),
+                            QRect(gridColumn(x) - 6, kXDigitTopRow - 2, 13, kDigitRows + 4));
+    for (int y = kGridMinY; y <= kGridMaxY; ++y)
+        if (y != 0)
+            labels.emplace_back(
+                "y label " + std::to_string(y),
+                QRect(kYLabelColumn - 1, gridRow(y) - kDigitRows / 2 - 2, 17, kDigitRows + 4));
+    labels.emplace_back("x", kXNameBox.adjusted(-1, -1, 1, 1));
+    labels.emplace_back("y", kYNameBox.adjusted(-1, -1, 1, 1));
+    const QColor paper(255, 255, 255);
+    for (const qreal dpr : {1.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << dpr);
+        const QImage design = normalised(drawGraphPicture(dpr), QImage::Format_RGB32);
+        const QImage high = normalised(drawGraphPicture(dpr, true), QImage::Format_RGB32);
+        const QRect picture = high.rect();
+        // A label's ink: the greys it adds, not the grid's, the axes' or the curve's colours.
+        auto strongest = [&](const QImage &img, const QRect &at) {
+            double best = 1.0;
+            for (int row = at.top(); row <= at.bottom(); ++row)
+                for (int column = at.left(); column <= at.right(); ++column) {
+                    if (!picture.contains(column, row))
+                        continue;
+                    const QRgb c = img.pixel(column, row);
+                    if (qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && c != qRgb(205, 205, 205) &&
+                        c != qRgb(60, 60, 60))
+                        best = std::max(best, contrastRatio(QColor(c), paper));
+                }
+            return best;
+        };
+        QImage outside = high;
+        double weakestDesigned = 21.0;
+        for (const auto &[name, box] : labels) {
+            const QRect at(box.topLeft() * dpr, box.size() * dpr);
+            EXPECT_GE(strongest(high, at), 7.0) << name;
+            weakestDesigned = std::min(weakestDesigned, strongest(design, at));
+            for (int row = at.top(); row <= at.bottom(); ++row)
+                for (int column = at.left(); column <= at.right(); ++column)
+                    if (picture.contains(column, row))
+                        outside.setPixel(column, row, design.pixel(column, row));
+        }
+        EXPECT_SAME_IMAGE(outside, design) << "changed outside the labels";
+        if (dpr == 1.0) {
+            EXPECT_LT(weakestDesigned, 7.0) << "the design's smoothed digits";
+        }
     }
 }
 

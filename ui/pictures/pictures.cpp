@@ -124,8 +124,14 @@ void drawAxes(QPainter &painter) {
     painter.restore();
 }
 
-void drawTickLabels(QPainter &painter) {
-    painter.setFont(labelFont(kDigitPixelSize));
+// High contrast: the digits drawn without smoothing, every ink pixel black on the white box.
+// Smoothed, the thin strokes of a 7-pixel italic digit reach only 5.7 : 1 at their darkest
+// (the 5s and 7s). The places and boxes stay the same.
+void drawTickLabels(QPainter &painter, bool highContrast) {
+    QFont font = labelFont(kDigitPixelSize);
+    if (highContrast)
+        font.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(font);
     painter.setPen(Qt::black);
     // x = -8 has no grid line; its label is still written, cut by the left edge.
     for (int x = -8; x <= kGridMaxX; ++x) {
@@ -204,7 +210,7 @@ void drawCurve(QPainter &painter) {
 
 // At a device-pixel ratio above 1 the same drawing, in the same logical pixels, on a finer
 // canvas: lines, text and the curve come out sharp instead of scaled up.
-QImage drawGraph(qreal dpr) {
+QImage drawGraph(qreal dpr, bool highContrast) {
     QImage image(static_cast<int>(std::ceil(kGraphWidth * dpr)),
                  static_cast<int>(std::ceil(kGraphHeight * dpr)), QImage::Format_RGB32);
     image.setDevicePixelRatio(dpr);
@@ -212,7 +218,7 @@ QImage drawGraph(qreal dpr) {
     QPainter painter(&image);
     drawGrid(painter);
     drawAxes(painter);
-    drawTickLabels(painter);
+    drawTickLabels(painter, highContrast);
     drawAxisNames(painter);
     drawCurve(painter);
     painter.end();
@@ -229,8 +235,8 @@ QPointF graphPixel(double x, double y) {
     return {kOriginColumn + kColumnsPerUnit * x, kOriginRow - kRowsPerUnit * y};
 }
 
-QImage drawGraphPicture(qreal dpr) {
-    return drawGraph(dpr);
+QImage drawGraphPicture(qreal dpr, bool highContrast) {
+    return drawGraph(dpr, highContrast);
 }
 
 const QImage &graphPicture() {
@@ -238,15 +244,15 @@ const QImage &graphPicture() {
     return image;
 }
 
-const QImage &graphPicture(qreal dpr) {
-    if (std::abs(dpr - 1.0) < 0.005)
+const QImage &graphPicture(qreal dpr, bool highContrast) {
+    if (std::abs(dpr - 1.0) < 0.005 && !highContrast)
         return graphPicture();
-    // One per ratio seen: a window moved between screens may want two.
-    static std::map<int, QImage> byRatio;
-    const int key = qRound(dpr * 100);
-    auto it = byRatio.find(key);
-    if (it == byRatio.end())
-        it = byRatio.emplace(key, drawGraphPicture(key / 100.0)).first;
+    // One per ratio and contrast seen: a window moved between screens may want two.
+    static std::map<std::pair<int, bool>, QImage> drawn;
+    const auto key = std::make_pair(qRound(dpr * 100), highContrast);
+    auto it = drawn.find(key);
+    if (it == drawn.end())
+        it = drawn.emplace(key, drawGraphPicture(key.first / 100.0, highContrast)).first;
     return it->second;
 }
 

@@ -58,11 +58,12 @@ QPointF graphPixel(double x, double y);
 const QImage &graphPicture();
 
 // The same graph for a screen of the given device-pixel ratio: ceil(360 * dpr) x
-// ceil(359 * dpr) device pixels, with that ratio set, drawn once per ratio.
-const QImage &graphPicture(qreal dpr);
+// ceil(359 * dpr) device pixels, with that ratio set, drawn once per ratio and contrast. In
+// high contrast its digits are drawn unsmoothed, solid black; all else is the same.
+const QImage &graphPicture(qreal dpr, bool highContrast = false);
 
 // Draws the graph afresh on every call; graphPicture() keeps the first result.
-QImage drawGraphPicture(qreal dpr = 1.0);
+QImage drawGraphPicture(qreal dpr = 1.0, bool highContrast = false);
 
 // The window icon's pixel design at one of its sizes (16, 32, 48, 64), ARGB32 with transparency.
 QImage iconImage(int size);

@@ -34,7 +34,9 @@ FrmTest::FrmTest(ResultsView &results)
     optVar.add(0,            {608, 88,  265, 57}, font);
     Image1 = &addPicture(QStringLiteral("Image1"),
                          {216, 168, 360, 359},
-                         [](qreal dpr) -> const QImage & { return graphPicture(dpr); });
+                         [](qreal dpr) -> const QImage & {
+                             return graphPicture(dpr, highContrast());
+                         });
     addLine({.name = QStringLiteral("Line2"),
                  .from = {24, 40}, .to = {24, 352}, .width = 3, .color = kBlue});
     addLine({.name = QStringLiteral("Line1"),
