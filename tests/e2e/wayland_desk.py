@@ -242,6 +242,10 @@ class WaylandDesk:
 
     def click(self, x, y):
         self.move_pointer(x, y)
+        self.press()
+
+    def press(self):
+        """The left button pressed and let go wherever the pointer is."""
         subprocess.run([tool("xdotool"), "click", "1"], env=self.host_env, check=True,
                        timeout=scaled(DEFAULT_TIMEOUT))
 

@@ -20,6 +20,7 @@ The X11 pictures come from the same program on an Xvfb with fluxbox, played the 
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -224,6 +225,32 @@ def closes(program, qt_plugins, out, compositor):
     assert not left, f"{compositor}: runs {left} still ran 10 s after their last window closed"
 
 
+POINTER_EVENT = re.compile(r"\] wl_pointer@\d+\.(enter|motion|leave)\(([^)]*)\)")
+WINDOW_GEOMETRY = re.compile(r"xdg_surface@\d+\.set_window_geometry\((-?\d+), (-?\d+), (\d+), (\d+)\)")
+
+
+def pointer_seen(log):
+    """Where the client's protocol log (WAYLAND_DEBUG) last put the pointer on its surface, in
+    the surface's own coordinates; None once it has left."""
+    seen = None
+    for kind, args in POINTER_EVENT.findall(log):
+        words = [w.strip() for w in args.split(",")]
+        seen = None if kind == "leave" else (float(words[-2]), float(words[-1]))
+    return seen
+
+
+def on_surface(log, content_offset):
+    """A point given from the top left corner of the window's contents, in the coordinates of
+    the surface Qt's frame is drawn on: the frame's sides are as wide as its bottom edge."""
+    found = WINDOW_GEOMETRY.findall(log)
+    if not found:
+        return None
+    gx, gy, gw, gh = (int(v) for v in found[-1])
+    side = (gw - WELCOME["size"][0]) // 2
+    top = gh - WELCOME["size"][1] - side
+    return gx + side + content_offset[0], gy + top + content_offset[1]
+
+
 def maximise(program, qt_plugins, out, compositor):
     """Qt's own frame (weston, a bare mutter) offers maximise on the fixed-size welcome window;
     pressed, the window asks back to its normal state and is shown where it was, as it was.
@@ -235,16 +262,39 @@ def maximise(program, qt_plugins, out, compositor):
             at = run.shows(welcome, "the welcome window")
             x, y = at
             # The maximise button: second from the right end of the 30-pixel title bar. A nested
-            # compositor on a busy machine can drop a click; a person clicks again, so does this.
+            # compositor on a busy machine can put its pointer elsewhere than the X pointer
+            # (mutter 43 was seen entering the frame's far corner), or drop a click. A person
+            # looks before pressing and tries again, and so does this: the button is pressed
+            # only once the client has the pointer on it.
+            button = (WELCOME["size"][0] - 37, -15)
+            seen = {}
+
+            def pointer_on_button():
+                log = run.stderr()
+                seen["at"], seen["want"] = pointer_seen(log), on_surface(log, button)
+                return (seen["at"] and seen["want"] and
+                        all(abs(a - b) <= 1 for a, b in zip(seen["at"], seen["want"])))
+
             for attempt in range(3):
-                desk.click(x + WELCOME["size"][0] - 37, y - 15)
+                last = attempt == 2
+                desk.move_pointer(x + button[0], y + button[1])
+                try:
+                    wait_for(f"{compositor}: the pointer on maximise, as the window has it",
+                             pointer_on_button, timeout=5)
+                except Timeout:
+                    if last:
+                        raise
+                    print(f"{compositor}: the window has the pointer at {seen.get('at')}, not on "
+                          f"maximise at {seen.get('want')}; moving it again", flush=True)
+                    continue
+                desk.press()
                 desk.park_pointer()
                 try:
                     wait_for(f"{compositor}: the maximise request",
                              lambda: ".set_maximized(" in run.stderr(), timeout=5)
                     break
                 except Timeout:
-                    if attempt == 2:
+                    if last:
                         raise
                     print(f"{compositor}: the click on maximise went nowhere; clicking again",
                           flush=True)
