@@ -32,16 +32,28 @@ std::optional<Geometry> geometryOf(const QWindow &window) {
     if (!c || !window.handle())
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.winId());
-    // Asked together, answered in one wait.
-    const auto geometryAsked = xcb_get_geometry(c, id);
     const xcb_atom_t extents = frameExtentsAtom(c);
+    // Asked together, answered in one wait: this comes before the first paint. On a display
+    // of one X screen the window's root is known, and its place there is asked with the rest.
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    const xcb_window_t onlyRoot =
+        screens.rem == 1 ? screens.data->root : xcb_window_t{XCB_WINDOW_NONE};
+    const auto geometryAsked = xcb_get_geometry(c, id);
     const auto extentsAsked = xcb_get_property(c, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4);
+    std::optional<xcb_translate_coordinates_cookie_t> placeAsked;
+    if (onlyRoot != XCB_WINDOW_NONE)
+        placeAsked = xcb_translate_coordinates(c, id, onlyRoot, 0, 0);
     auto geometry = owned(xcb_get_geometry_reply(c, geometryAsked, nullptr));
     auto property = owned(xcb_get_property_reply(c, extentsAsked, nullptr));
+    if (placeAsked && (!geometry || geometry->root != onlyRoot)) {
+        xcb_discard_reply(c, placeAsked->sequence);
+        placeAsked.reset();
+    }
     if (!geometry)
         return std::nullopt;
-    auto onRoot = owned(xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, id, geometry->root, 0, 0), nullptr));
+    if (!placeAsked)
+        placeAsked = xcb_translate_coordinates(c, id, geometry->root, 0, 0);
+    auto onRoot = owned(xcb_translate_coordinates_reply(c, *placeAsked, nullptr));
     if (!onRoot)
         return std::nullopt;
     Geometry p{QPoint(onRoot->dst_x, onRoot->dst_y), QSize(geometry->width, geometry->height),
