@@ -38,6 +38,9 @@ from heard import voiced  # noqa: E402
 TIMEOUT = 30.0  # for one thing to be said; Orca is slow to start on a loaded machine
 ORCA_WAIT = 200.0  # for another Orca on the machine to end
 HOLD = "0.1"  # seconds a key is held, as a hand holds it
+# Seconds a slow hand holds Return: past X's key repeat delay (660 ms unless set), so the key
+# repeats while held, and Orca echoes each repeat, stopping speech for it.
+SLOW_HOLD = 1.2
 
 # Words Orca adds to a focused control's caption: its role in either Orca's wording (the
 # hyphen of «радио-кнопка» comes as «дефис» once or twice), its state, and the echo of the
@@ -304,12 +307,12 @@ class Desk:
         self.proc = subprocess.Popen([self.program], env=env, stdin=subprocess.DEVNULL)
         self.note(self.proc.pid)
 
-    def key(self, name, echo=None):
-        """One key pressed as a hand presses it: down, held a moment, up. With echo, the
-        key is let go only once Orca has said it, as a hand is no quicker than its ear: a
-        loaded machine can make Orca handle the press later than a hand lets go."""
+    def key(self, name, echo=None, hold=HOLD):
+        """One key pressed as a hand presses it: down, held a moment (hold seconds), up. With
+        echo, the key is let go only once Orca has said it, as a hand is no quicker than its
+        ear: a loaded machine can make Orca handle the press later than a hand lets go."""
         mark = self.speech.mark()
-        subprocess.run(["xdotool", "keydown", "--clearmodifiers", name, "sleep", HOLD],
+        subprocess.run(["xdotool", "keydown", "--clearmodifiers", name, "sleep", str(hold)],
                        check=True, capture_output=True)
         if echo:
             try:
@@ -318,10 +321,10 @@ class Desk:
                 pass  # said or not, the key is let go; what follows must still be heard
         subprocess.run(["xdotool", "keyup", name], check=True, capture_output=True)
 
-    def press(self, name, what, *phrases, timeout=TIMEOUT):
+    def press(self, name, what, *phrases, timeout=TIMEOUT, hold=HOLD):
         """Presses a key and waits for the phrases; returns what was said."""
         mark = self.speech.mark()
-        self.key(name, echo="return" if name == "Return" else None)
+        self.key(name, echo="return" if name == "Return" else None, hold=hold)
         return self.speech.wait(what, mark, *phrases, timeout=timeout)
 
     def windows(self, *flags):
@@ -439,11 +442,11 @@ def question_step(d, n, chosen, first_wait):
     """Question n arrives by Return on the previous button or chosen answer; the arrows
     move down to the chosen answer, choosing as they go (Space chooses the first), then Tab
     goes on to the advance button, or, on ENTER_ON_ANSWER, the next Return is pressed on the
-    chosen answer. Returns the verdict earned."""
+    chosen answer, and held as a slow hand holds it. Returns the verdict earned."""
     text, answers, right, graph = heard.QUESTIONS[n - 1]
     # Arrival: the number, the question (and the graph) once, then the first answer.
     said = d.press("Return", f"question {n}", heard.number(n), text, answers[0], "выбрано",
-                   timeout=first_wait)
+                   timeout=first_wait, hold=SLOW_HOLD if n - 1 in ENTER_ON_ANSWER else HOLD)
     print(f"question {n}:", said.strip(), flush=True)
     heard_now = voiced(said)
     for what, phrase in (("number", heard.number(n)), ("text", text)):
@@ -464,7 +467,7 @@ def question_step(d, n, chosen, first_wait):
             d.check(not re.search(r"\bне выбрано\b", voiced(said)),
                     f"question {n}: Down to answer {focus} did not choose it: {said!r}")
     verdict = heard.RIGHT if chosen and chosen[-1] == right else heard.WRONG
-    if n in enter_on_answer() and chosen:
+    if n in ENTER_ON_ANSWER and chosen:
         return verdict
     # Tab to the advance button, through the answers below.
     for below in range(focus + 1, len(answers)):
@@ -504,22 +507,6 @@ def exit_step(d):
 
 CHOICES = [[2], [1], [], [1], [0]]  # by the arrow keys, or Space on the first answer
 ENTER_ON_ANSWER = {2, 4}  # sent off by Return on the chosen answer, not on the button
-
-
-def enter_on_answer():
-    """ENTER_ON_ANSWER on Orca 43. Orca 48 hears the button Return goes down on, then, after
-    the release, the next question's number, and then interrupts itself to echo the key
-    again ("return" twice) and says no more of it: an open fault there, so the run sends
-    questions off by the button alone."""
-    global _enter_on_answer
-    if _enter_on_answer is None:
-        version = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
-        major = re.search(r"(\d+)\.\d", version)
-        _enter_on_answer = ENTER_ON_ANSWER if major and int(major.group(1)) < 48 else set()
-    return _enter_on_answer
-
-
-_enter_on_answer = None
 
 
 # Orca's own levels (orca.settings.PUNCTUATION_STYLE_*), as its preferences store them.

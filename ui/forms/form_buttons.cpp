@@ -6,6 +6,7 @@
 #include "forms/form.h"
 #include "forms/form_keys.h"
 #include "forms/forms_theme.h"
+#include "forms/key_state.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -50,10 +51,11 @@ bool pressKey(int key) {
 
 // X sends a held key as release and press pairs that share one time stamp. Qt marks most of
 // them as repeats, but not a pair whose press it has not read yet when it reads the release:
-// that release acts, and its press lands on the control that has the focus next, the first
-// answer of a new question or the results' Exit. No hand presses a key again in the
-// millisecond it let go of it, so such a press is the key still held, and is dropped with the
-// repeats and the release after it, on whichever control they land.
+// where the X server cannot be asked whether the key is still down, that release acts, and
+// its press lands on the control that has the focus next, the first answer of a new question
+// or the results' Exit. No hand presses a key again in the millisecond it let go of it, so
+// such a press is the key still held, and is dropped with the repeats and the release after
+// it, on whichever control they land.
 bool heldKey(const QEvent *event) {
     static quint64 lastRelease = 0;
     static int lastKey = 0;
@@ -138,6 +140,21 @@ bool settlingPress(const QEvent *event, bool answer) {
 
 bool swallowSettlingPress(QEvent *event, bool answer) {
     if (!settlingPress(event, answer))
+        return false;
+    event->accept();
+    return true;
+}
+
+// X sends a held key as release and press pairs, and Qt marks a pair's release a repeat only
+// when it has read the press by then. A release while the X server still has the key down is
+// such a release, whatever Qt says: nothing acts until the key is let go. Acted on, it opened
+// a window while the key was still held, and Orca 48, which echoes every repeat and stops
+// speech for it, cut that window's reading short.
+bool swallowReleaseOfHeldKey(QEvent *event) {
+    if (event->type() != QEvent::KeyRelease)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (!pressKey(key->key()) || key->isAutoRepeat() || !keyStillDown(key->nativeScanCode()))
         return false;
     event->accept();
     return true;
@@ -281,7 +298,8 @@ PushButton::PushButton(Form &form, const QString &name, QRect rect, const QStrin
 bool PushButton::event(QEvent *event) {
     const CueKeyScope scope(*this, event);
     const InputTimeScope time(event);
-    return swallowHeldKey(event) || swallowSettlingPress(event, false) || QPushButton::event(event);
+    return swallowReleaseOfHeldKey(event) || swallowHeldKey(event) ||
+           swallowSettlingPress(event, false) || QPushButton::event(event);
 }
 
 // Return acts on its release, as Space does: a window it opens comes after the key, so a
@@ -347,7 +365,8 @@ AnswerButton::AnswerButton(Form &form, const QString &name, QRect rect, const QF
 bool AnswerButton::event(QEvent *event) {
     const CueKeyScope scope(*this, event);
     const InputTimeScope time(event);
-    return swallowHeldKey(event) || swallowSettlingPress(event, true) || QRadioButton::event(event);
+    return swallowReleaseOfHeldKey(event) || swallowHeldKey(event) ||
+           swallowSettlingPress(event, true) || QRadioButton::event(event);
 }
 
 void AnswerButton::paintEvent(QPaintEvent *) {
