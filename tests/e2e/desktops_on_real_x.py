@@ -174,7 +174,7 @@ def high_contrast(desk, program, logs):
     XSETTINGS, as GNOME's switch sets it, a KDE colour scheme named for it, the settings
     portal's contrast, which comes after the window may show): the welcome title turns black,
     and every other pixel stays the design's, as without it. The portal's contrast 0 leaves
-    every pixel the design's."""
+    every pixel the design's, and a change of it while the window shows is followed."""
     plain = welcome_pixels(desk, program, logs, "contrast-plain")
     white = plain.count(TITLE, lambda p: p == (255, 255, 255))
     assert white > 200, f"the design's title has {white} white pixels"
@@ -209,6 +209,23 @@ def high_contrast(desk, program, logs):
             drawn_in_high_contrast(img, how)
         else:
             assert img.rgb == plain.rgb, f"{how}: the welcome window is not the design's"
+
+    # The portal's contrast changed while the window shows: followed both ways.
+    def design(img):
+        return [] if img.rgb == plain.rgb else ["not the design's pixels"]
+
+    with settings_portal.running(0) as portal:
+        quiz = Quiz(desk, program, os.path.join(logs, "contrast-changed.log"), env=portal.env)
+        try:
+            win = quiz.only_window(WELCOME)
+            quiz.look(win, "the design's, the portal answered 0", [after_answer(portal), design])
+            portal.change(1)
+            drawn_in_high_contrast(quiz.look(win, "high contrast once the portal says 1",
+                                             [title_black]), "the portal's change to 1")
+            portal.change(0)
+            quiz.look(win, "the design's again once the portal says 0", [design])
+        finally:
+            quiz.stop()
 
 
 def scaled_125(desk, program, logs):

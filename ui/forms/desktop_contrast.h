@@ -30,7 +30,8 @@ std::optional<QString> xsettingsThemeName(const QByteArray &settings);
 bool desktopAsksForHighContrast();
 
 // The settings portal's org.freedesktop.appearance contrast, asked without waiting when a
-// session bus exists: `answer` is called later with true if it asks for high contrast.
+// session bus exists: `answer` is called later with true if it asks for high contrast, and
+// again each time the portal says the setting changed.
 void askPortalForContrast(std::function<void(bool)> answer);
 
 } // namespace quiz::ui

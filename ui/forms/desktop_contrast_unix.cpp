@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace quiz::ui {
 
@@ -59,17 +60,47 @@ bool systemAsksForHighContrast() {
     return false;
 }
 
+namespace {
+const QString kPortal = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kSettings = QStringLiteral("org.freedesktop.portal.Settings");
+const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
+const QString kContrast = QStringLiteral("contrast");
+
+// The portal's word that a setting changed, for contrast only.
+class ContrastFollower final : public QObject {
+    Q_OBJECT
+public:
+    ContrastFollower(std::function<void(bool)> answer, QObject *parent)
+        : QObject(parent)
+        , answer_(std::move(answer)) {}
+
+public Q_SLOTS:
+    void settingChanged(const QDBusMessage &message) {
+        const QList<QVariant> args = message.arguments();
+        if (args.size() == 3 && args[0].toString() == kAppearance &&
+            args[1].toString() == kContrast)
+            answer_(qvariant_cast<QDBusVariant>(args[2]).variant().toUInt() == 1);
+    }
+
+private:
+    std::function<void(bool)> answer_;
+};
+} // namespace
+
 void askPortalForContrast(std::function<void(bool)> answer) {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.portal.Desktop"),
-        QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
-    call << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("contrast");
+    // Followed before it is asked, so no change after the answer is missed. From any sender:
+    // a name to match would cost a blocking owner lookup at start.
+    bus.connect(QString(), kPortalPath, kSettings, QStringLiteral("SettingChanged"),
+                new ContrastFollower(answer, qGuiApp), SLOT(settingChanged(QDBusMessage)));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kPortal, kPortalPath, kSettings, QStringLiteral("Read"));
+    call << kAppearance << kContrast;
     // Not started on demand: a desktop without the portal running does not get one for this.
     call.setAutoStartService(false);
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), qGuiApp);
@@ -88,3 +119,5 @@ void askPortalForContrast(std::function<void(bool)> answer) {
 }
 
 } // namespace quiz::ui
+
+#include "desktop_contrast_unix.moc"

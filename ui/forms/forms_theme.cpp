@@ -177,10 +177,9 @@ void initPlatform(QApplication &app) {
     QApplication::setFont(dialogFont());
     // Closing and ending are the forms' business, not "last window closed".
     app.setQuitOnLastWindowClosed(false);
-    setHighContrast(desktopAsksForHighContrast());
-    askPortalForContrast([](bool asked) {
-        if (asked)
-            setHighContrast(true);
-    });
+    const bool asked = desktopAsksForHighContrast();
+    setHighContrast(asked);
+    // The portal's word, at start and on every change, on top of what the desktop asked.
+    askPortalForContrast([asked](bool portal) { setHighContrast(asked || portal); });
 }
 } // namespace quiz::ui
