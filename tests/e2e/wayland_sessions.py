@@ -29,7 +29,7 @@ import time
 sys.dont_write_bytecode = True  # nothing lands in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wayland_desk import COMPOSITORS, WaylandDesk, find, platform_plugin, program_with_plugins  # noqa: E402,I100
-from desk_support import SCREEN, Timeout, pause_after_press, scaled, wait_for  # noqa: E402
+from desk_support import Timeout, pause_after_press, scaled, wait_for  # noqa: E402
 from quiz_on_real_x import (EXIT_BUTTON, QUESTIONS, RESULTS, START_BUTTON, TEST, WELCOME,  # noqa: E402
                             Quiz, centred_client, cue_checks, painted, question_checks, results_checks,
                             test_controls)
@@ -181,15 +181,109 @@ def focus_and_type(desk, at, typed):
     desk.key(*typed)
 
 
+# A line of the client's protocol log (WAYLAND_DEBUG): libwayland 1.21 writes wl_pointer@15,
+# 1.23 {Default Queue} wl_pointer#15.
+POINTER_EVENT = re.compile(r"\] (?:\{[^}]*\} )?wl_pointer[@#]\d+\.(enter|motion|leave|button)\(([^)]*)\)")
+WINDOW_GEOMETRY = re.compile(r"xdg_surface[@#]\d+\.set_window_geometry\((-?\d+), (-?\d+), (\d+), (\d+)\)")
+BTN_LEFT = "272"
+# The close button of Qt's own frame ("bradient", Qt 6.4 and 6.8 alike): 18 pixels square,
+# centred in the 30-pixel title bar, its right edge 8 pixels in from the frame's.
+CLOSE_BUTTON = {"size": 18, "right": 8, "title": 30}
+
+
+def pointer_events(log, since=0):
+    """The pointer's enter, motion and left button events in the client's protocol log from the
+    offset since on: (kind, position or None, pressed or None) in its surface's coordinates."""
+    for match in POINTER_EVENT.finditer(log, since):
+        kind, args = match.group(1), [a.strip() for a in match.group(2).split(",")]
+        if kind in ("enter", "motion"):
+            yield kind, (float(args[-2]), float(args[-1])), None
+        elif kind == "leave":
+            yield kind, None, None
+        elif args[2] == BTN_LEFT:
+            yield kind, None, args[3] == "1"
+
+
+def close_by_frame(desk, run, at, what):
+    """Closes the window by the close button of Qt's frame (weston leaves the frame to the
+    client), as a person does: once the frame is drawn, the pointer onto the button, then the
+    click. The client's protocol log says where the pointer came and whether the press and
+    release did; input the nested compositor passed on to no one is given again, and said so."""
+    # The button by the frame's geometry as the client gives it; on screen the surface's
+    # origin lies where on_surface puts the contents' top left corner, before at.
+    geometry = wait_for(f"{what}: Qt's frame around the window", lambda: frame_geometry(run.stderr()))
+    origin = on_surface(run.stderr(), (0, 0))
+    side = CLOSE_BUTTON["size"]
+    left = geometry[0] + geometry[2] - CLOSE_BUTTON["right"] - side
+    top = geometry[1] + (CLOSE_BUTTON["title"] - side) // 2
+    right, bottom = left + side - 1, top + side - 1
+    x = at[0] - origin[0] + (left + right) // 2
+    y = at[1] - origin[1] + (top + bottom) // 2
+
+    def on_button(where):
+        return where is not None and left <= where[0] <= right and top <= where[1] <= bottom
+
+    def check_running(ended):
+        if ended:
+            raise RuntimeError(f"{what}: the program ended with status {run.proc.returncode} "
+                               f"before its close: {run.stderr()[-2000:]}")
+
+    for attempt in range(3):
+        since = len(run.stderr())
+        desk.move_pointer(x, y)
+
+        def arrived():
+            ended, where = run.proc.poll() is not None, None
+            for kind, position, _ in pointer_events(run.stderr(), since):
+                if kind != "button":
+                    where = position
+            if on_button(where):
+                return where
+            check_running(ended)
+
+        try:
+            wait_for(f"{what}: the pointer on the close button", arrived, timeout=5)
+        except Timeout:
+            if attempt == 2:
+                raise
+            seen = [position for _, position, _ in pointer_events(run.stderr(), since) if position]
+            print(f"{desk.name}: {what}: the pointer came to the window "
+                  f"{'at ' + str(seen[-1]) if seen else 'not at all'}, not onto the close button; "
+                  f"moving it again", flush=True)
+            continue
+        since = len(run.stderr())
+        for press in range(3):
+            desk.press()
+
+            def clicked():
+                # Until the release: where the pointer was taken, if anywhere, off the button.
+                ended, down, off = run.proc.poll() is not None, False, []
+                for kind, position, pressed in pointer_events(run.stderr(), since):
+                    if kind != "button":
+                        if not on_button(position):
+                            off.append(position or "outside the window")
+                    elif pressed:
+                        down = True
+                    elif down:
+                        return {"off": off}
+                check_running(ended)
+
+            try:
+                got = wait_for(f"{what}: the click to reach the close button", clicked, timeout=5)
+                assert not got["off"], f"{what}: the pointer left the close button for " \
+                                       f"{got['off'][0]} during the click"
+                desk.park_pointer()
+                return
+            except Timeout:
+                if press == 2:
+                    raise
+                half = any(kind == "button" for kind, _, _ in pointer_events(run.stderr(), since))
+                print(f"{desk.name}: {what}: the compositor passed the click on to the window "
+                      f"{'only in part' if half else 'not at all'}; clicking again", flush=True)
+
+
 def close_through_compositor(desk, at):
-    if desk.name == "weston":
-        # Weston leaves the frame to the client: Qt's own, whose close button sits at the
-        # right end of its 30-pixel title bar.
-        x, y = at
-        desk.click(x + WELCOME["size"][0] - 14, y - 15)
-        desk.park_pointer()
-    else:
-        desk.key("alt+F4")
+    desk.key("alt+F4")
 
 
 def closes(program, qt_plugins, out, compositor):
@@ -197,46 +291,60 @@ def closes(program, qt_plugins, out, compositor):
     count = int(os.environ.get("QUIZ_WAYLAND_CLOSES", CLOSES))
     left = []
     with WaylandDesk(compositor) as desk:
+        # Under weston the client's protocol log shows where the click on its frame came.
+        env = dict(desk.env_native(), WAYLAND_DEBUG="1") if compositor == "weston" else None
         started = time.monotonic()
         for i in range(count):
-            run = Native(desk, program, out, f"close-{i}")
+            run = Native(desk, program, out, f"close-{i}", env)
             try:
                 at = run.shows(welcome, f"run {i}: the welcome window")
-                close_through_compositor(desk, at)
-                # The window goes first; then the process must follow. A close that came before
-                # the window could take it (a click as weston's frame was drawn) is repeated.
-                tried = {"at": time.monotonic()}
+                if compositor == "weston":
+                    close_by_frame(desk, run, at, f"run {i}")
+                else:
+                    close_through_compositor(desk, at)
+                    # The window goes first; then the process must follow. Keys that came
+                    # before the window could take them are typed again.
+                    tried = {"at": time.monotonic()}
 
-                def gone():
-                    screen = desk.screenshot()
-                    still = find(screen, welcome)
-                    if still and time.monotonic() - tried["at"] > 1:
-                        tried["at"] = time.monotonic()
-                        close_through_compositor(desk, still)
-                    return not still
+                    def gone():
+                        screen = desk.screenshot()
+                        still = find(screen, welcome)
+                        if still and time.monotonic() - tried["at"] > 1:
+                            tried["at"] = time.monotonic()
+                            close_through_compositor(desk, still)
+                        return not still
 
-                wait_for(f"run {i}: the welcome window to go", gone)
+                    wait_for(f"run {i}: the welcome window to go", gone)
                 if not run.ended("closing the welcome window"):
-                    left.append(i)
+                    # The window gone and the process still there is the tear-down hang;
+                    # a window never destroyed is a close the program did not act on.
+                    destroyed = not env or re.search(r"xdg_toplevel[@#]\d+\.destroy\(", run.stderr())
+                    left.append(i if destroyed else f"{i} (its window never closed)")
             finally:
                 run.stop()
         print(f"{compositor}: {count} native closes in {time.monotonic() - started:.0f} s, "
               f"{len(left)} left running", flush=True)
-    assert not left, f"{compositor}: runs {left} still ran 10 s after their last window closed"
-
-
-POINTER_EVENT = re.compile(r"\] wl_pointer@\d+\.(enter|motion|leave)\(([^)]*)\)")
-WINDOW_GEOMETRY = re.compile(r"xdg_surface@\d+\.set_window_geometry\((-?\d+), (-?\d+), (\d+), (\d+)\)")
+    assert not left, f"{compositor}: runs {left} still ran 10 s after their window was closed"
 
 
 def pointer_seen(log):
     """Where the client's protocol log (WAYLAND_DEBUG) last put the pointer on its surface, in
     the surface's own coordinates; None once it has left."""
     seen = None
-    for kind, args in POINTER_EVENT.findall(log):
-        words = [w.strip() for w in args.split(",")]
-        seen = None if kind == "leave" else (float(words[-2]), float(words[-1]))
+    for kind, position, _ in pointer_events(log):
+        if kind != "button":
+            seen = position
     return seen
+
+
+def frame_geometry(log):
+    """The window's geometry on its surface (x, y, width, height) once Qt has framed it: wider
+    and taller than its contents."""
+    found = WINDOW_GEOMETRY.findall(log)
+    if not found:
+        return None
+    geometry = tuple(int(v) for v in found[-1])
+    return geometry if geometry[2] > WELCOME["size"][0] and geometry[3] > WELCOME["size"][1] else None
 
 
 def on_surface(log, content_offset):
