@@ -17,6 +17,7 @@ registry) outlives the session; the client writes their process ids down and the
 stops them by id.
 """
 
+import faulthandler
 import os
 import signal
 import subprocess
@@ -369,9 +370,13 @@ def registry_restart_step(c):
     c.wait("the registry gone", lambda: not alive(registry, b"registryd"))
 
     def fresh_client_finds_it():
-        found = subprocess.run(
-            [sys.executable, os.path.abspath(__file__), "--list-applications"],
-            capture_output=True, text=True, timeout=TIMEOUT).stdout.split("\n")
+        # A new client on a loaded machine may be slow to start; it is asked again.
+        try:
+            found = subprocess.run(
+                [sys.executable, os.path.abspath(__file__), "--list-applications"],
+                capture_output=True, text=True, timeout=a11y_desk.scaled(TIMEOUT)).stdout.split("\n")
+        except subprocess.TimeoutExpired as late:
+            raise AssertionError(f"a new client gave no answer in {late.timeout:.0f} s") from None
         assert APP in found, f"a new client finds {found}"
         return True
     c.wait("the program found by a new client after the registry restarted",
@@ -392,6 +397,8 @@ CHOICES = [[2, 0], [2], [], [1], [1]]
 
 
 def inner(program, pid_file):
+    # A run that hangs says where, before the outer deadline (and ctest's) ends it unheard.
+    faulthandler.dump_traceback_later(a11y_desk.scaled(100), exit=True)
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
     proc = subprocess.Popen([program], env=env)
     c = Client(proc, pid_file)
