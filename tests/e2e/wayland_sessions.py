@@ -359,13 +359,31 @@ def on_surface(log, content_offset):
     return gx + side + content_offset[0], gy + top + content_offset[1]
 
 
+class PointerNotHandedOn(Exception):
+    """The nested compositor never put its pointer where the X pointer went: its fault, not the
+    program's."""
+
+
 def maximise(program, qt_plugins, out, compositor):
     """Qt's own frame (weston, a bare mutter) offers maximise on the fixed-size welcome window;
     pressed, the window asks back to its normal state and is shown where it was, as it was.
     The client's protocol log says when each request went out."""
     welcome = x11_pictures(program, out, list(key_steps(ANSWERS))[:1])[0]
+    # A nested mutter on a busy machine was seen to stop handing its pointer to the window for
+    # good, whatever the X pointer did; a person would log in again, and so does this, once.
+    for session in range(2):
+        try:
+            return maximise_in_a_session(program, out, compositor, welcome, session)
+        except PointerNotHandedOn as e:
+            if session == 1:
+                raise AssertionError(f"{compositor}: {e}, in two sessions") from None
+            print(f"{compositor}: {e}; trying again in a new session", flush=True)
+
+
+def maximise_in_a_session(program, out, compositor, welcome, session):
     with WaylandDesk(compositor) as desk:
-        run = Native(desk, program, out, "maximise", dict(desk.env_native(), WAYLAND_DEBUG="1"))
+        run = Native(desk, program, out, f"maximise-{session}",
+                     dict(desk.env_native(), WAYLAND_DEBUG="1"))
         try:
             at = run.shows(welcome, "the welcome window")
             x, y = at
@@ -390,10 +408,11 @@ def maximise(program, qt_plugins, out, compositor):
                     wait_for(f"{compositor}: the pointer on maximise, as the window has it",
                              pointer_on_button, timeout=5)
                 except Timeout:
+                    where = (f"the window has the pointer at {seen.get('at')}, not on maximise "
+                             f"at {seen.get('want')}")
                     if last:
-                        raise
-                    print(f"{compositor}: the window has the pointer at {seen.get('at')}, not on "
-                          f"maximise at {seen.get('want')}; moving it again", flush=True)
+                        raise PointerNotHandedOn(where) from None
+                    print(f"{compositor}: {where}; moving it again", flush=True)
                     continue
                 desk.press()
                 desk.park_pointer()
