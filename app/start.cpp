@@ -64,6 +64,7 @@ int startProgram(const std::function<void(ui::Program &)> &started) {
         std::fprintf(stderr, "hyperbola-quiz: %s\n", line->c_str());
         return 1;
     }
+    keepToOneHeapUnderAMemoryLimit();
     dropRefusedScaleFactor();
     findTheRuntimeFolder();
 
@@ -98,6 +99,11 @@ int startProgram(const std::function<void(ui::Program &)> &started) {
     held.passOn();
     sayWhenTheDisplayIsLost();
     keepPaintingOnOneThread();
+    // Short of memory, a test would end midway: said now, before any window.
+    if (const auto line = tooLittleMemoryForARun()) {
+        std::fprintf(stderr, "hyperbola-quiz: %s\n", line->c_str());
+        return 1;
+    }
 
     ui::initPlatform(app);
     int code = 0;

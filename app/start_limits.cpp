@@ -5,8 +5,12 @@
 
 #include "messages.h"
 
+#include <QLibraryInfo>
+#include <QThread>
 #include <QThreadPool>
+#include <QVersionNumber>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +18,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -31,17 +36,34 @@ constexpr rlim_t kDescriptorsNeeded = 64;
 // More than a thread's stack: if this much cannot be mapped, neither can a thread.
 constexpr std::size_t kMemoryProbe = std::size_t{16} << 20;
 
+// What a whole test adds to the address space after the start: on Debian 13 under a limit,
+// with one heap, its peak lay 48 MiB above the start on two cores and on five. Short of it, the
+// run would end midway in a library that aborts when an allocation fails (GLib), with nothing
+// kept and no clear word.
+constexpr std::size_t kRunHeadroom = std::size_t{48} << 20;
+// Qt 6.5 and later paint large fills on a pool of their own, up to a thread per core, each
+// with a stack of its own: room for those past the two the figure above had.
+constexpr std::size_t kPaintingThreadStack = std::size_t{8} << 20;
+
 std::string limit(rlim_t value) {
     return std::to_string(static_cast<unsigned long long>(value));
 }
 
-bool memoryShort() {
-    void *p =
-        mmap(nullptr, kMemoryProbe, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+bool canMap(std::size_t bytes) {
+    void *p = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
-        return true;
-    munmap(p, kMemoryProbe);
-    return false;
+        return false;
+    munmap(p, bytes);
+    return true;
+}
+
+bool memoryShort() {
+    return !canMap(kMemoryProbe);
+}
+
+bool memoryLimited() {
+    rlimit as{};
+    return getrlimit(RLIMIT_AS, &as) == 0 && as.rlim_cur != RLIM_INFINITY;
 }
 
 bool threadsShort() {
@@ -125,6 +147,25 @@ void findTheRuntimeFolder() {
     if (stat(own.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
         (st.st_mode & 0777) == 0700)
         setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
+}
+
+void keepToOneHeapUnderAMemoryLimit() {
+    // Each thread's own malloc heap reserves 64 MiB of address space, which a limit counts in
+    // full: how many there are would depend on the cores and the timing.
+    if (memoryLimited())
+        mallopt(M_ARENA_MAX, 1);
+}
+
+std::optional<std::string> tooLittleMemoryForARun() {
+    if (!memoryLimited())
+        return std::nullopt;
+    std::size_t headroom = kRunHeadroom;
+    if (QLibraryInfo::version() >= QVersionNumber(6, 5))
+        headroom += static_cast<std::size_t>(std::max(0, QThread::idealThreadCount() - 2)) *
+                    kPaintingThreadStack;
+    if (canMap(headroom))
+        return std::nullopt;
+    return memoryLine();
 }
 
 void keepPaintingOnOneThread() {

@@ -28,6 +28,14 @@ void dropRefusedScaleFactor();
 // where it exists: Qt would make one of its own in the temporary folder and warn in English.
 void findTheRuntimeFolder();
 
+// Under a limit on memory (ulimit -v), every thread allocates from one heap: how much address
+// space a run takes is then the same on any number of cores. Call before any thread starts.
+void keepToOneHeapUnderAMemoryLimit();
+
+// Under a limit on memory, once Qt has started: the line to say now, when what is left could
+// not carry a whole test to its results.
+std::optional<std::string> tooLittleMemoryForARun();
+
 // Qt paints large fills on its global thread pool: limited to one thread, started here, so
 // that a start short of memory or threads fails now, and a run makes no more threads later.
 void keepPaintingOnOneThread();
