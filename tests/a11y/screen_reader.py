@@ -96,6 +96,13 @@ def outer(program):
 # ---- inner: the client -----------------------------------------------------------------------
 
 
+def gi_atspi():
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+    return Atspi
+
+
 class Client:
     """A pyatspi client of the program: reads its tree, follows its events, acts on it."""
 
@@ -109,6 +116,11 @@ class Client:
         self.events = []
         self.app = None
         self._a11y = None
+        # Each event's source is asked its role by a call with libatspi's own timeout, 0.8 s:
+        # a program slowed by the sanitizers on two busy cores answers later, and the event
+        # was lost. The test judges what is announced, not how fast; the wait is its deadline.
+        gi_atspi().set_timeout(int(a11y_desk.scaled(10) * 1000), int(a11y_desk.scaled(30) * 1000))
+        self.unread = []
         # Qt's bridge sends a child's removal only to clients that also follow state
         # changes, as every screen reader does; so does this one.
         pyatspi.Registry.registerEventListener(
@@ -119,8 +131,8 @@ class Client:
         try:
             self.events.append((event.type, event.source.getRoleName(), event.source.name,
                                 event.detail1))
-        except Exception:  # a source gone in between tells nothing
-            pass
+        except Exception as e:  # a source gone in between tells nothing; said if a wait fails
+            self.unread.append(f"{event.type}: {e}")
 
     def check(self, condition, message):
         if not condition:
@@ -133,7 +145,13 @@ class Client:
             context.iteration(False)
 
     def wait(self, what, probe, timeout=TIMEOUT):
-        return a11y_desk.wait_for(what, probe, timeout, pump=self.pump)
+        try:
+            return a11y_desk.wait_for(what, probe, timeout, pump=self.pump)
+        except AssertionError:
+            if self.unread:
+                print("events whose source could not be read:", *self.unread[-5:], sep="\n  ",
+                      flush=True)
+            raise
 
     def bus_pid(self, connection, name):
         GLib = self.GLib
