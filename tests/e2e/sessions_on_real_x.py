@@ -14,6 +14,7 @@ with the keyboard). The program's logs go to OUTPUT_FOLDER/WM-SCENARIO/.
 """
 
 import os
+import shutil
 import subprocess
 import sys
 
@@ -21,6 +22,7 @@ sys.dont_write_bytecode = True  # nothing lands in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from quiz_on_real_x import START_BUTTON, TEST, WELCOME, Quiz, centre  # noqa: E402
 from xdesk import Desk, Image, scaled, scenario_main, wait_for  # noqa: E402
+from desk_support import Timeout  # noqa: E402
 
 
 def second_start(desk, program, log):
@@ -86,6 +88,34 @@ def focus_name(desk):
     return desk.run("xdotool", "getwindowfocus", "getwindowname").strip()
 
 
+def where_things_stand(desk, quiz, win, out, state):
+    """What a failed raise leaves to look at: who has the keyboard, what the window manager
+    holds of the window, the logs' ends; the screen is kept as a picture."""
+    def ask(*argv):
+        try:
+            return desk.run(*argv).strip()
+        except subprocess.CalledProcessError as e:
+            return f"({argv[0]} failed: {e.returncode})"
+    screen = Image.from_ppm(desk.run_bytes("import", "-window", "root", "-depth", "8", "ppm:-"))
+    picture = os.path.join(out, f"screen-{state}.png")
+    screen.save_png(picture)
+    wm_log = desk.wm_name + ".log"
+    shutil.copy(os.path.join(desk.tmp.name, wm_log), os.path.join(out, wm_log))
+    with open(os.path.join(out, f"second-{state}.log"), errors="replace") as f:
+        second = f.read()
+    return "\n".join([
+        f"  the test's window: 0x{win.id:x}; the keyboard's: 0x{focus(desk):x} "
+        f"{ask('xdotool', 'getwindowfocus', 'getwindowname')!r}",
+        f"  nothing over the test's window: {uncovered(desk, win)}; the screen: {picture}",
+        f"  {ask('xprop', '-root', '_NET_ACTIVE_WINDOW')}",
+        f"  {ask('xprop', '-root', '_NET_CLIENT_LIST_STACKING')}",
+        f"  of the test's window: {ask('xprop', '-id', str(win.id), '_NET_WM_STATE', 'WM_STATE')}",
+        f"  the program said: {quiz.stderr()[-600:]!r}",
+        f"  the second start said: {second[-600:]!r}",
+        f"  {desk.wm_name} said (all of it in {out}): {desk.log_tail(wm_log, 15)!r}",
+    ])
+
+
 def taskbar_switch(wm, program, out):
     with Desk(size=(1366, 768), wm=wm, session_bus=True) as desk:
         quiz = Quiz(desk, program, os.path.join(out, "program.log"))
@@ -101,14 +131,25 @@ def taskbar_switch(wm, program, out):
             for state, design in (("welcome", WELCOME), ("question1", TEST)):
                 win = wait_for(f"{design['title']!r} mapped", lambda: [
                     w for w in quiz.mapped() if w.title() == design["title"]])[0]
+                # The switch away must be seen to happen. The other window has the keyboard
+                # from its own map already, and a busy window manager may handle the switch
+                # only after the second start has taken its time: the switch is then the later
+                # action, and the raise is rightly refused. So the test's window first.
+                desk.run("xdotool", "windowactivate", str(win.id))
+                wait_for(f"{design['title']!r} in front with the keyboard before the switch",
+                         lambda: focus(desk) == win.id and uncovered(desk, win))
                 # A taskbar's switch: _NET_ACTIVE_WINDOW from a pager, which every window
                 # manager obeys.
                 desk.run("xdotool", "windowactivate", str(other_id))
                 wait_for("the other window active with the keyboard, over the test",
                          lambda: focus_name(desk) == "xmessage" and not uncovered(desk, win))
                 second_start(desk, program, os.path.join(out, f"second-{state}.log"))
-                wait_for(f"{design['title']!r} in front with the keyboard after the second start",
-                         lambda: focus(desk) == win.id and uncovered(desk, win))
+                try:
+                    wait_for(f"{design['title']!r} in front with the keyboard after the "
+                             "second start", lambda: focus(desk) == win.id and uncovered(desk, win))
+                except Timeout as e:
+                    raise Timeout(f"{e}\n{where_things_stand(desk, quiz, win, out, state)}") \
+                        from None
                 if state == "welcome":
                     win.click(*centre(START_BUTTON))
             titles = mapped_titles(quiz)
