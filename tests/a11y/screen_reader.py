@@ -96,19 +96,12 @@ def outer(program):
 # ---- inner: the client -----------------------------------------------------------------------
 
 
-def gi_atspi():
-    import gi
-    gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi
-    return Atspi
-
-
 class Client:
     """A pyatspi client of the program: reads its tree, follows its events, acts on it."""
 
     def __init__(self, proc, pid_file):
         import pyatspi
-        from gi.repository import Gio, GLib
+        from gi.repository import Atspi, Gio, GLib  # pyatspi has asked for Atspi 2.0
         self.pyatspi, self.Gio, self.GLib = pyatspi, Gio, GLib
         self.proc = proc
         self.pid_file = pid_file
@@ -119,7 +112,7 @@ class Client:
         # Each event's source is asked its role by a call with libatspi's own timeout, 0.8 s:
         # a program slowed by the sanitizers on two busy cores answers later, and the event
         # was lost. The test judges what is announced, not how fast; the wait is its deadline.
-        gi_atspi().set_timeout(int(a11y_desk.scaled(10) * 1000), int(a11y_desk.scaled(30) * 1000))
+        Atspi.set_timeout(int(a11y_desk.scaled(10) * 1000), int(a11y_desk.scaled(30) * 1000))
         self.unread = []
         # Qt's bridge sends a child's removal only to clients that also follow state
         # changes, as every screen reader does; so does this one.

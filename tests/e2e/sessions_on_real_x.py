@@ -131,13 +131,16 @@ def taskbar_switch(wm, program, out):
             for state, design in (("welcome", WELCOME), ("question1", TEST)):
                 win = wait_for(f"{design['title']!r} mapped", lambda: [
                     w for w in quiz.mapped() if w.title() == design["title"]])[0]
+
+                def in_front():
+                    return focus(desk) == win.id and uncovered(desk, win)
                 # The switch away must be seen to happen. The other window has the keyboard
                 # from its own map already, and a busy window manager may handle the switch
                 # only after the second start has taken its time: the switch is then the later
                 # action, and the raise is rightly refused. So the test's window first.
                 desk.run("xdotool", "windowactivate", str(win.id))
                 wait_for(f"{design['title']!r} in front with the keyboard before the switch",
-                         lambda: focus(desk) == win.id and uncovered(desk, win))
+                         in_front)
                 # A taskbar's switch: _NET_ACTIVE_WINDOW from a pager, which every window
                 # manager obeys.
                 desk.run("xdotool", "windowactivate", str(other_id))
@@ -146,7 +149,7 @@ def taskbar_switch(wm, program, out):
                 second_start(desk, program, os.path.join(out, f"second-{state}.log"))
                 try:
                     wait_for(f"{design['title']!r} in front with the keyboard after the "
-                             "second start", lambda: focus(desk) == win.id and uncovered(desk, win))
+                             "second start", in_front)
                 except Timeout as e:
                     raise Timeout(f"{e}\n{where_things_stand(desk, quiz, win, out, state)}") \
                         from None
